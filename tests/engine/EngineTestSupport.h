@@ -1,0 +1,204 @@
+#pragma once
+
+#include "StereoFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#if defined(__SSE__) || defined(_M_X64)
+    #include <xmmintrin.h>
+#endif
+
+namespace enginetest
+{
+    // The plug-in runs the engine with flush-to-zero and denormals-are-zero switched on,
+    // and that mode is part of the exact result. Exact comparisons run inside this scope.
+    class FlushDenormalsScope
+    {
+    public:
+        FlushDenormalsScope()
+        {
+#if defined(__SSE__) || defined(_M_X64)
+            saved = _mm_getcsr();
+            _mm_setcsr (saved | 0x8040u);
+#endif
+        }
+        ~FlushDenormalsScope()
+        {
+#if defined(__SSE__) || defined(_M_X64)
+            _mm_setcsr (saved);
+#endif
+        }
+        FlushDenormalsScope (const FlushDenormalsScope&) = delete;
+        FlushDenormalsScope& operator= (const FlushDenormalsScope&) = delete;
+
+    private:
+        unsigned int saved = 0;
+    };
+
+    inline uint32_t bitsOf (float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    inline uint64_t bitsOf (double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    // Independent uniform noise on both channels.
+    inline std::vector<StereoFrame> noise (std::size_t frames, float amplitude, uint32_t seed)
+    {
+        std::mt19937 generator (seed);
+        std::uniform_real_distribution<float> distribution (-amplitude, amplitude);
+        std::vector<StereoFrame> out (frames);
+        for (auto& frame : out)
+        {
+            frame.left = distribution (generator);
+            frame.right = distribution (generator);
+        }
+        return out;
+    }
+
+    inline std::vector<StereoFrame> silence (std::size_t frames)
+    {
+        return std::vector<StereoFrame> (frames);
+    }
+
+    // The controls as the plug-in's block processing derives them from its parameters.
+    struct Controls
+    {
+        float dry = 1.0f;
+        float wet = 0.35f;
+        float size = 0.75f;
+        float time = 0.75f;
+        float preDelayMs = 0.0f;
+        float tone = 0.45f;
+        float diffusion = 0.7f;
+        float lowCutHz = 80.0f;
+        float preGain = 0.2f;
+        bool freeze = false;
+        float mod = 0.0f;
+        int quality = 1;
+    };
+
+    // Writes the controls the way block processing does, including the freeze burst and
+    // the damping-state drop on the rising edge of freeze. Works on the engine and on the
+    // reference, which share their field names.
+    template <typename Engine>
+    void applyControls (Engine& engine, const Controls& c)
+    {
+        engine.dryGain = c.dry;
+        engine.wetGain = c.wet;
+        engine.sizeScale = c.size * 0.65f + 0.35f;
+        engine.decay = c.time > 0.9f ? 0.9f : c.time;
+        engine.setPreDelay (c.preDelayMs);
+        engine.damping = 1.0f - c.tone;
+        engine.diffusion = c.diffusion;
+        engine.lowCutHz = c.lowCutHz;
+        engine.lowCutCoeff = Engine::lowCutCoefficient (c.lowCutHz, engine.sampleRate);
+        engine.inputGain = c.preGain;
+        if (c.freeze && ! engine.freeze)
+        {
+            engine.freezeBurstRemaining = static_cast<int32_t> (engine.sampleRate * 0.035);
+            engine.dampStateA *= 0.35f;
+            engine.dampStateB *= 0.35f;
+        }
+        engine.freeze = c.freeze;
+        engine.modAmount = c.mod;
+        engine.quality = c.quality;
+    }
+
+    // Runs a signal through an engine in blocks of the given size, in place.
+    template <typename Engine>
+    void processInBlocks (Engine& engine, std::vector<StereoFrame>& signal, int blockSize)
+    {
+        const auto total = static_cast<int> (signal.size());
+        for (int start = 0; start < total; start += blockSize)
+        {
+            const int count = total - start < blockSize ? total - start : blockSize;
+            engine.process (signal.data() + start, count);
+        }
+    }
+
+    // Every field of two engine-like records, bit for bit (floats by their bit patterns).
+    template <typename A, typename B>
+    ::testing::AssertionResult sameState (const A& a, const B& b)
+    {
+        auto fail = [] (const char* field) { return ::testing::AssertionFailure() << "field " << field << " differs"; };
+        if (std::memcmp (a.delayMemory.data(), b.delayMemory.data(), sizeof (int16_t) * a.delayMemory.size()) != 0)
+            return fail ("delayMemory");
+        auto sameFrames = [] (const std::vector<StereoFrame>& x, const std::vector<StereoFrame>& y) {
+            if (x.size() != y.size())
+                return false;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                if (bitsOf (x[i].left) != bitsOf (y[i].left) || bitsOf (x[i].right) != bitsOf (y[i].right))
+                    return false;
+            return true;
+        };
+        if (! sameFrames (a.preDelayLine, b.preDelayLine))
+            return fail ("preDelayLine");
+        if (! sameFrames (a.modulationLine, b.modulationLine))
+            return fail ("modulationLine");
+#define ENGINETEST_SAME_INT(field) \
+    if (a.field != b.field)        \
+        return fail (#field);
+#define ENGINETEST_SAME_BITS(field)           \
+    if (bitsOf (a.field) != bitsOf (b.field)) \
+        return fail (#field);
+        ENGINETEST_SAME_INT (writeHead)
+        ENGINETEST_SAME_INT (preDelayWriteIndex)
+        ENGINETEST_SAME_INT (modulationWriteIndex)
+        ENGINETEST_SAME_INT (preDelaySamples)
+        ENGINETEST_SAME_INT (holdCounter)
+        ENGINETEST_SAME_INT (freezeBurstRemaining)
+        ENGINETEST_SAME_BITS (sampleRate)
+        ENGINETEST_SAME_BITS (dryGain)
+        ENGINETEST_SAME_BITS (wetGain)
+        ENGINETEST_SAME_BITS (inputGain)
+        ENGINETEST_SAME_BITS (decay)
+        ENGINETEST_SAME_BITS (diffusion)
+        ENGINETEST_SAME_BITS (damping)
+        ENGINETEST_SAME_BITS (sizeScale)
+        ENGINETEST_SAME_BITS (preDelayMs)
+        ENGINETEST_SAME_BITS (lowCutHz)
+        ENGINETEST_SAME_BITS (modAmount)
+        ENGINETEST_SAME_INT (quality)
+        ENGINETEST_SAME_INT (freeze)
+        ENGINETEST_SAME_BITS (dampStateA)
+        ENGINETEST_SAME_BITS (dampStateB)
+        ENGINETEST_SAME_BITS (lfoPhaseA)
+        ENGINETEST_SAME_BITS (lfoPhaseB)
+        ENGINETEST_SAME_BITS (modulationPhase)
+        ENGINETEST_SAME_BITS (lfoCosA)
+        ENGINETEST_SAME_BITS (lfoCosB)
+        ENGINETEST_SAME_BITS (lowCutCoeff)
+        ENGINETEST_SAME_BITS (lowCutPrevIn)
+        ENGINETEST_SAME_BITS (lowCutPrevOut)
+        ENGINETEST_SAME_BITS (heldLeft)
+        ENGINETEST_SAME_BITS (heldRight)
+#undef ENGINETEST_SAME_INT
+#undef ENGINETEST_SAME_BITS
+        return ::testing::AssertionSuccess();
+    }
+
+    // Two signals bit for bit; reports the first differing sample.
+    inline ::testing::AssertionResult sameSignal (const std::vector<StereoFrame>& a, const std::vector<StereoFrame>& b)
+    {
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << "lengths " << a.size() << " and " << b.size();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (bitsOf (a[i].left) != bitsOf (b[i].left) || bitsOf (a[i].right) != bitsOf (b[i].right))
+                return ::testing::AssertionFailure() << "first difference at frame " << i << ": (" << a[i].left << ", "
+                                                     << a[i].right << ") vs (" << b[i].left << ", " << b[i].right << ")";
+        return ::testing::AssertionSuccess();
+    }
+}
