@@ -1,0 +1,9 @@
+# Brings in JUCE: the installed package by default, or a source tree named by
+# VELUNOR_JUCE_DIR (for example JUCE 8 on a Windows machine).
+if(VELUNOR_JUCE_DIR)
+    add_subdirectory("${VELUNOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+else()
+    find_package(JUCE CONFIG REQUIRED)
+endif()
+
+message(STATUS "Velunor: building against JUCE ${JUCE_VERSION}")

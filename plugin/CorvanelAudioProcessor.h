@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ReverbEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+// The object the host talks to: stereo buses, the twelve parameters, the saved
+// state, and the reverb engine run once per block.
+class CorvanelAudioProcessor : public juce::AudioProcessor
+{
+public:
+    CorvanelAudioProcessor();
+    ~CorvanelAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Owns the parameters; the editor binds to it and the saved state is its tree.
+    juce::AudioProcessorValueTreeState parameterState;
+
+private:
+    // Turns the current parameter values into engine controls, once per block.
+    void applyParameters();
+    // Adds the current value of every parameter a restored tree leaves out.
+    void keepParametersMissingFrom (juce::ValueTree& restored);
+
+    ReverbEngine engine;
+    std::vector<StereoFrame> frameScratch;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvanelAudioProcessor)
+};

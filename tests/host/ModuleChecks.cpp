@@ -1,0 +1,275 @@
+// Loads the built Velunor module the way a VST3 host does and checks what the host
+// sees: factory, class records, class IDs, parameters, buses, tail, latency, state.
+
+#include "CheckRunner.h"
+#include "Vst3Instance.h"
+#include "Vst3Module.h"
+
+#include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/vst/ivstunits.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace Steinberg;
+
+namespace
+{
+constexpr uint32 fourCharCode (const char (&text)[5])
+{
+    return (uint32 (uint8 (text[0])) << 24) | (uint32 (uint8 (text[1])) << 16)
+         | (uint32 (uint8 (text[2])) << 8) | uint32 (uint8 (text[3]));
+}
+
+// The host-visible identifier of a parameter: a 31-bit hash of its string ID.
+uint32 hashedParameterId (const std::string& identifier)
+{
+    uint32 hash = 0;
+    for (const auto c : identifier)
+        hash = hash * 31u + static_cast<uint32> (static_cast<uint8> (c));
+    return hash & 0x7fffffffu;
+}
+
+struct ExpectedClass
+{
+    const char* category;
+    uint32 word1, word2;
+    const char* subCategories;
+};
+
+const ExpectedClass expectedClasses[] = {
+    { "Audio Module Class", 0xABCDEF01u, 0x9182FAEBu, "Fx" },
+    { "Component Controller Class", 0xABCDEF01u, 0x1234ABCDu, "Fx" },
+    { "Plugin Compatibility Class", 0xABCDEF01u, 0xC0DEF00Du, "" },
+};
+
+const char* const parameterOrder[] = { "dry", "wet", "size", "time", "predelay", "tone",
+                                       "diffusion", "lowcut", "pregain", "freeze", "mod", "quality" };
+
+const char* const parameterNames[] = { "Dry", "Wet", "Size / Time", "Decay", "Predelay", "Tone",
+                                       "Diffusion", "Lowcut", "Pregain", "Freeze", "Mod", "Quality" };
+
+// The installed framework version decides a few things the host sees (see README).
+constexpr bool frameworkHasCompatibilityClass = VELUNOR_FRAMEWORK_MAJOR >= 8;
+
+void checkFactory (CheckRunner& checks, IPluginFactory& factory)
+{
+    PFactoryInfo info {};
+    checks.equal (factory.getFactoryInfo (&info), kResultOk, "factory information is available");
+    checks.equal (std::string (info.vendor), std::string ("Ostrelle"), "factory vendor");
+    checks.equal (std::string (info.url), std::string (), "factory web address is empty");
+    checks.equal (std::string (info.email), std::string (), "factory e-mail is empty");
+    checks.equal (info.flags, int32 (16), "factory flags are Unicode (16)");
+    checks.equal (factory.getFactoryInfo (nullptr), kInvalidArgument, "factory refuses a missing record");
+
+    const int32 expectedCount = frameworkHasCompatibilityClass ? 3 : 2;
+    checks.equal (factory.countClasses(), expectedCount, "class count");
+
+    IPluginFactory2* factory2 = nullptr;
+    IPluginFactory3* factory3 = nullptr;
+    factory.queryInterface (IPluginFactory2::iid, reinterpret_cast<void**> (&factory2));
+    factory.queryInterface (IPluginFactory3::iid, reinterpret_cast<void**> (&factory3));
+    checks.check (factory2 != nullptr && factory3 != nullptr, "factory offers IPluginFactory2 and IPluginFactory3");
+    if (factory2 == nullptr || factory3 == nullptr)
+        return;
+
+    for (int32 index = 0; index < expectedCount; ++index)
+    {
+        const auto& expected = expectedClasses[index];
+        const auto where = "class " + std::to_string (index) + " ";
+
+        PClassInfo2 record {};
+        checks.equal (factory2->getClassInfo2 (index, &record), kResultOk, where + "8-bit record");
+        checks.equal (std::string (record.category), std::string (expected.category), where + "category");
+        checks.equal (std::string (record.name), std::string ("Velunor"), where + "name");
+        checks.equal (std::string (record.subCategories), std::string (expected.subCategories), where + "sub-categories");
+        checks.equal (std::string (record.vendor), std::string ("Ostrelle"), where + "vendor");
+        checks.equal (std::string (record.version), std::string ("0.1.15"), where + "version");
+        checks.equal (std::string (record.sdkVersion), std::string ("VST 3.7.12"), where + "SDK version");
+        checks.equal (record.classFlags, uint32 (0), where + "class flags");
+        checks.equal (record.cardinality, int32 (0x7FFFFFFF), where + "cardinality");
+
+        // The SDK stores the words in the platform's order; compare the words.
+        uint32 words[4] {};
+        FUID::fromTUID (record.cid).to4Int (words[0], words[1], words[2], words[3]);
+        checks.equal (words[0], expected.word1, where + "class ID word 1");
+        checks.equal (words[1], expected.word2, where + "class ID word 2");
+        checks.equal (words[2], fourCharCode ("Otrl"), where + "class ID word 3 is the manufacturer code");
+        checks.equal (words[3], fourCharCode ("VeLo"), where + "class ID word 4 is the plug-in code");
+
+#if COM_COMPATIBLE
+        checks.check (std::memcmp (record.cid + 8, "OtrlVeLo", 8) == 0, where + "class ID bytes 8 to 15 spell OtrlVeLo");
+        if (index == 0)
+        {
+            const unsigned char prefix[] = { 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA };
+            checks.check (std::memcmp (record.cid, prefix, 8) == 0, where + "class ID begins 01 EF CD AB 82 91 EB FA");
+        }
+#endif
+
+        PClassInfo plain {};
+        checks.equal (factory.getClassInfo (index, &plain), kResultOk, where + "basic record");
+        checks.check (std::memcmp (plain.cid, record.cid, sizeof (TUID)) == 0, where + "basic record has the same ID");
+
+        PClassInfoW wide {};
+        checks.equal (factory3->getClassInfoUnicode (index, &wide), kResultOk, where + "16-bit record");
+        checks.equal (toAscii (wide.name), std::string ("Velunor"), where + "16-bit name");
+        checks.equal (toAscii (wide.vendor), std::string ("Ostrelle"), where + "16-bit vendor");
+        checks.equal (toAscii (wide.version), std::string ("0.1.15"), where + "16-bit version");
+        checks.equal (toAscii (wide.sdkVersion), std::string ("VST 3.7.12"), where + "16-bit SDK version");
+        checks.equal (std::string (wide.subCategories), std::string (expected.subCategories), where + "16-bit sub-categories");
+    }
+
+    factory2->release();
+    factory3->release();
+}
+
+void checkParameters (CheckRunner& checks, Vst3Instance& instance)
+{
+    auto& controller = *instance.controller;
+    checks.equal (controller.getParameterCount(), int32 (13), "thirteen parameters");
+
+    for (int32 index = 0; index < controller.getParameterCount(); ++index)
+    {
+        Vst::ParameterInfo info {};
+        controller.getParameterInfo (index, info);
+        const auto title = toAscii (info.title);
+        checks.check ((info.id & 0x80000000u) == 0, "parameter " + title + " ID has bit 31 clear");
+        checks.check ((info.flags & Vst::ParameterInfo::kIsProgramChange) == 0 && title != "Program",
+                      "parameter " + title + " is not a program change");
+
+        if (index < 12)
+        {
+            checks.equal (title, std::string (parameterNames[index]), "parameter " + std::to_string (index) + " name");
+            checks.equal (info.id, hashedParameterId (parameterOrder[index]), "parameter " + title + " hashed ID");
+        }
+        else
+        {
+            checks.equal (title, std::string ("Bypass"), "last parameter is Bypass");
+            checks.equal (info.id, uint32 (0x62797073), "Bypass ID is 'byps'");
+            checks.check ((info.flags & Vst::ParameterInfo::kIsBypass) != 0, "Bypass is flagged as the bypass");
+        }
+    }
+
+    checks.equal (hashedParameterId ("dry"), uint32 (99755), "dry hashes to 99755");
+}
+
+void checkBuses (CheckRunner& checks, Vst3Instance& instance)
+{
+    auto& component = *instance.component;
+    checks.equal (component.getBusCount (Vst::kAudio, Vst::kInput), int32 (1), "one audio input bus");
+    checks.equal (component.getBusCount (Vst::kAudio, Vst::kOutput), int32 (1), "one audio output bus");
+    checks.equal (component.getBusCount (Vst::kEvent, Vst::kInput), int32 (0), "no event input bus");
+    checks.equal (component.getBusCount (Vst::kEvent, Vst::kOutput), int32 (0), "no event output bus");
+
+    Vst::BusInfo input {}, output {};
+    component.getBusInfo (Vst::kAudio, Vst::kInput, 0, input);
+    component.getBusInfo (Vst::kAudio, Vst::kOutput, 0, output);
+    checks.equal (toAscii (input.name), std::string ("Input"), "input bus name");
+    checks.equal (toAscii (output.name), std::string ("Output"), "output bus name");
+    checks.equal (input.channelCount, int32 (2), "input bus is stereo");
+    checks.equal (output.channelCount, int32 (2), "output bus is stereo");
+
+    Vst::SpeakerArrangement mono = Vst::SpeakerArr::kMono;
+    checks.check (instance.processor->setBusArrangements (&mono, 1, &mono, 1) != kResultTrue, "mono in and out is refused");
+}
+
+void checkProcessing (CheckRunner& checks, Vst3Instance& instance)
+{
+    checks.check (instance.startProcessing (48000.0, 512), "stereo processing starts at 48 kHz");
+    checks.equal (instance.processor->getTailSamples(), uint32 (8 * 48000), "tail is 8 seconds");
+    checks.equal (instance.processor->getLatencySamples(), uint32 (0), "no latency");
+
+    std::vector<float> left (512), right (512);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = 0.25f * std::sin (0.05f * static_cast<float> (i));
+        right[i] = 0.25f * std::cos (0.03f * static_cast<float> (i));
+    }
+
+    auto processedLeft = left, processedRight = right;
+    checks.check (instance.process (processedLeft, processedRight), "a block processes");
+
+    bool allFinite = true;
+    for (size_t i = 0; i < left.size(); ++i)
+        allFinite = allFinite && std::isfinite (processedLeft[i]) && std::isfinite (processedRight[i]);
+    checks.check (allFinite, "processed audio is finite");
+    checks.check (processedLeft != left, "processing changes the signal");
+}
+
+void checkStateTransfer (CheckRunner& checks, IPluginFactory& factory, const TUID componentClassId)
+{
+    Vst3Instance source (factory, componentClassId);
+    Vst3Instance target (factory, componentClassId);
+    checks.check (source.isValid() && target.isValid(), "two instances are created");
+    if (! source.isValid() || ! target.isValid())
+        return;
+
+    const auto defaultState = target.saveState();
+
+    // Move two parameters through the audio path, as host automation does.
+    source.startProcessing (44100.0, 64);
+    ParameterChanges changes;
+    changes.set (hashedParameterId ("time"), 0.25);
+    changes.set (hashedParameterId ("quality"), 1.0);
+    std::vector<float> left (64), right (64);
+    source.process (left, right, &changes);
+    source.stopProcessing();
+
+    const auto savedState = source.saveState();
+    checks.check (! savedState.empty() && savedState != defaultState, "the changed instance saves a different state");
+    checks.check (target.restoreState (savedState), "the other instance restores the state");
+    checks.check (target.saveState() == savedState, "the restored instance saves the same state");
+
+    const auto timeValue = target.controller->getParamNormalized (hashedParameterId ("time"));
+    const auto qualityValue = target.controller->getParamNormalized (hashedParameterId ("quality"));
+    checks.check (std::abs (timeValue - 0.25) < 0.001, "restored 'time' reaches the controller");
+    checks.check (std::abs (qualityValue - 1.0) < 1e-6, "restored 'quality' reaches the controller");
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::printf ("usage: %s <Velunor.vst3>\n", argv[0]);
+        return 2;
+    }
+
+    CheckRunner checks;
+    const Vst3Module module (Vst3Module::libraryInBundle (argv[1]));
+    checks.check (module.isLoaded(), "module loads: " + module.error());
+    if (! module.isLoaded())
+        return checks.finish();
+
+    checks.check (module.exports ("GetPluginFactory"), "GetPluginFactory is exported");
+#if defined(_WIN32)
+    checks.check (module.exports ("InitDll") && module.exports ("ExitDll"), "InitDll and ExitDll are exported");
+#endif
+
+    auto* factory = module.createFactory();
+    checks.check (factory != nullptr, "the module creates a factory");
+    if (factory == nullptr)
+        return checks.finish();
+
+    checkFactory (checks, *factory);
+
+    PClassInfo audioModule {};
+    factory->getClassInfo (0, &audioModule);
+    {
+        Vst3Instance instance (*factory, audioModule.cid);
+        checks.check (instance.isValid(), "an instance is created, with its controller");
+        if (instance.isValid())
+        {
+            checkParameters (checks, instance);
+            checkBuses (checks, instance);
+            checkProcessing (checks, instance);
+        }
+    }
+
+    checkStateTransfer (checks, *factory, audioModule.cid);
+
+    factory->release();
+    return checks.finish();
+}
