@@ -1,33 +1,12 @@
 #include "CorvanelAudioProcessor.h"
 
 #include "CorvanelAudioProcessorEditor.h"
+#include "EngineControls.h"
 #include "ParameterIds.h"
 #include "ParameterLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace
-{
-// Clamp that keeps the order of comparisons of block processing: above, then below.
-float clampControl (float value, float low, float high)
-{
-    if (value > high)
-        return high;
-    if (value < low)
-        return low;
-    return value;
-}
-
-int qualityIndexFor (float value)
-{
-    // Nearest item, halves away from zero; a value that is not a number selects the first.
-    const auto rounded = std::round (value);
-    if (! (rounded >= 0.0f))
-        return 0;
-    return static_cast<int> (std::min (rounded, 3.0f));
-}
-} // namespace
 
 CorvanelAudioProcessor::CorvanelAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -49,39 +28,25 @@ void CorvanelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 
 void CorvanelAudioProcessor::releaseResources() {}
 
-void CorvanelAudioProcessor::applyParameters()
+ParameterSnapshot CorvanelAudioProcessor::readParameters() const
 {
     const auto read = [this] (const char* identifier)
     { return parameterState.getRawParameterValue (identifier)->load(); };
 
-    engine.dryGain = clampControl (read (ParameterIds::dry), 0.0f, 2.0f);
-    engine.wetGain = clampControl (read (ParameterIds::wet), 0.0f, 2.0f);
-    engine.sizeScale = clampControl (read (ParameterIds::size), 0.0f, 1.0f) * 0.65f + 0.35f;
-    // "Decay" runs to 0.999 for the host, but the tank is only stable up to 0.9.
-    engine.decay = clampControl (read (ParameterIds::time), 0.0f, 0.9f);
-    engine.setPreDelay (read (ParameterIds::predelay));
-    engine.damping = clampControl (1.0f - read (ParameterIds::tone), 0.0f, 1.0f);
-    engine.diffusion = clampControl (read (ParameterIds::diffusion), 0.0f, 1.0f);
-
-    const auto cutoff = clampControl (read (ParameterIds::lowcut), 20.0f, 1000.0f);
-    engine.lowCutHz = cutoff;
-    engine.lowCutCoeff = ReverbEngine::lowCutCoefficient (cutoff, engine.sampleRate);
-
-    engine.inputGain = clampControl (read (ParameterIds::pregain), 0.0f, 4.0f);
-
-    const bool freezeOn = read (ParameterIds::freeze) > 0.5f;
-    if (freezeOn && ! engine.freeze)
-    {
-        // Engaging freeze kicks the tank with a short input boost and softens the
-        // damping memory so the held tail starts clean.
-        engine.freezeBurstRemaining = static_cast<int32_t> (engine.sampleRate * 0.035);
-        engine.dampStateA *= 0.35f;
-        engine.dampStateB *= 0.35f;
-    }
-    engine.freeze = freezeOn;
-
-    engine.modAmount = clampControl (read (ParameterIds::mod), 0.0f, 1.0f);
-    engine.quality = qualityIndexFor (read (ParameterIds::quality));
+    ParameterSnapshot values;
+    values.dry = read (ParameterIds::dry);
+    values.wet = read (ParameterIds::wet);
+    values.size = read (ParameterIds::size);
+    values.time = read (ParameterIds::time);
+    values.predelay = read (ParameterIds::predelay);
+    values.tone = read (ParameterIds::tone);
+    values.diffusion = read (ParameterIds::diffusion);
+    values.lowcut = read (ParameterIds::lowcut);
+    values.pregain = read (ParameterIds::pregain);
+    values.freeze = read (ParameterIds::freeze);
+    values.mod = read (ParameterIds::mod);
+    values.quality = read (ParameterIds::quality);
+    return values;
 }
 
 void CorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -96,7 +61,7 @@ void CorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (frameScratch.size() < frameCount)
         frameScratch.resize (frameCount); // only for a block longer than announced
 
-    applyParameters();
+    applyToEngine (readParameters(), engine);
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
@@ -112,8 +77,8 @@ void CorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         right[i] = frameScratch[i].right;
     }
 
-    if (buffer.getNumChannels() > 2)
-        buffer.clear (2, 0, numSamples);
+    for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
 }
 
 double CorvanelAudioProcessor::getTailLengthSeconds() const { return 8.0; }

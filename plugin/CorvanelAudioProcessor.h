@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineControls.h"
 #include "ReverbEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -43,8 +44,8 @@ public:
     juce::AudioProcessorValueTreeState parameterState;
 
 private:
-    // Turns the current parameter values into engine controls, once per block.
-    void applyParameters();
+    // Loads each parameter's current value once, at the start of a block.
+    ParameterSnapshot readParameters() const;
     // Adds the current value of every parameter a restored tree leaves out.
     void keepParametersMissingFrom (juce::ValueTree& restored);
 
