@@ -125,6 +125,43 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
     factory3->release();
 }
 
+void checkFactoryObjects (CheckRunner& checks, const Vst3Module& module, IPluginFactory& first)
+{
+    auto* second = module.createFactory();
+    checks.check (second != nullptr, "a second factory request is answered");
+    if (second == nullptr)
+        return;
+
+    // JUCE 8 builds a new factory for every request; JUCE 7 shares one object.
+    checks.equal (second != &first, frameworkHasCompatibilityClass, "each request yields its own factory object");
+
+    PFactoryInfo firstInfo {}, secondInfo {};
+    first.getFactoryInfo (&firstInfo);
+    second->getFactoryInfo (&secondInfo);
+    checks.check (std::memcmp (&firstInfo, &secondInfo, sizeof (PFactoryInfo)) == 0, "both factories tell the same");
+    second->release();
+}
+
+void checkPrograms (CheckRunner& checks, Vst3Instance& instance)
+{
+    auto* units = static_cast<Vst::IUnitInfo*> (nullptr);
+    instance.controller->queryInterface (Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units));
+    checks.check (units != nullptr, "the controller describes its units");
+    if (units == nullptr)
+        return;
+
+    // With a single program JUCE 8 publishes no program list; JUCE 7 publishes one entry.
+    const int32 expectedLists = frameworkHasCompatibilityClass ? 0 : 1;
+    checks.equal (units->getProgramListCount(), expectedLists, "program lists");
+    if (expectedLists == 1)
+    {
+        Vst::ProgramListInfo list {};
+        units->getProgramListInfo (0, list);
+        checks.equal (list.programCount, int32 (1), "the program list holds the single program");
+    }
+    units->release();
+}
+
 void checkParameters (CheckRunner& checks, Vst3Instance& instance)
 {
     auto& controller = *instance.controller;
@@ -254,6 +291,7 @@ int main (int argc, char** argv)
         return checks.finish();
 
     checkFactory (checks, *factory);
+    checkFactoryObjects (checks, module, *factory);
 
     PClassInfo audioModule {};
     factory->getClassInfo (0, &audioModule);
@@ -263,6 +301,7 @@ int main (int argc, char** argv)
         if (instance.isValid())
         {
             checkParameters (checks, instance);
+            checkPrograms (checks, instance);
             checkBuses (checks, instance);
             checkProcessing (checks, instance);
         }
