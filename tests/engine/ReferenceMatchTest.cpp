@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ namespace
         double rate = 48000.0;
         std::vector<Segment> segments;
     };
+
+    void PrintTo (const Scenario& scenario, std::ostream* out)
+    {
+        *out << scenario.name;
+    }
 
     Controls with (int quality, float mod, float size)
     {
@@ -281,7 +287,7 @@ namespace
                 input[3000] = { -inf, 0.1f };
                 input[4000] = { huge, huge };
                 for (int i = 5000; i < 5100; ++i)
-                    input[static_cast<std::size_t> (i)] = { (i % 2 == 0 ? 3.0e37f : -3.0e37f), (i % 2 == 0 ? 3.0e37f : -3.0e37f) };
+                    input[static_cast<std::size_t> (i)] = { (i % 2 == 0 ? 6.0e37f : -6.0e37f), (i % 2 == 0 ? 6.0e37f : -6.0e37f) };
                 auto engineOut = input;
                 auto referenceOut = input;
                 processInBlocks (engine, engineOut, 256);

@@ -1,0 +1,107 @@
+// The chorus stage on its own, through ReverbEngine::modulate.
+
+#include "EngineTestSupport.h"
+#include "ReverbEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    using namespace enginetest;
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    TEST (ModulationStage, BypassReturnsTheInputBitForBitAndHoldsThePhase)
+    {
+        const StereoFrame inputs[] = { { 0.3f, -0.7f }, { 1.0e6f, -3.5f }, { -1.0e30f, 0.0f }, { inf, -inf }, { nan, -0.0f } };
+        for (float amount : { 0.0f, 0.0001f })
+        {
+            ReverbEngine engine;
+            engine.prepare (48000.0);
+            engine.modulationPhase = 0.25f;
+            engine.modAmount = amount;
+            for (const StereoFrame& input : inputs)
+            {
+                const StereoFrame output = engine.modulate (input);
+                EXPECT_EQ (bitsOf (output.left), bitsOf (input.left));
+                EXPECT_EQ (bitsOf (output.right), bitsOf (input.right));
+            }
+            EXPECT_EQ (engine.modulationPhase, 0.25f);
+            EXPECT_EQ (engine.modulationWriteIndex, 5); // the ring records even while bypassed
+        }
+    }
+
+    TEST (ModulationStage, ActiveOutputNeverExceedsTheSoftClipCeiling)
+    {
+        const float ceiling = std::tanh (4.6f) / 1.15f;
+        for (float amount : { 0.001f, 0.5f, 1.0f })
+        {
+            ReverbEngine engine;
+            engine.prepare (48000.0);
+            engine.modAmount = amount;
+            float loudest = 0.0f;
+            for (const StereoFrame& input : noise (20000, 50.0f, 21))
+            {
+                const StereoFrame output = engine.modulate (input);
+                loudest = std::max ({ loudest, std::fabs (output.left), std::fabs (output.right) });
+            }
+            EXPECT_LE (loudest, ceiling) << amount;
+            EXPECT_GT (loudest, 0.86f) << amount; // the loud noise does reach the ceiling region
+        }
+    }
+
+    // The chorus rate is worked out in single precision and only the division by the rate
+    // is done in double precision (unlike the network's oscillators).
+    TEST (ModulationStage, PhaseIncrementIsASinglePrecisionRateOverTheSampleRate)
+    {
+        for (float amount : { 0.25f, 0.5f, 0.6f, 1.0f })
+        {
+            ReverbEngine engine;
+            engine.prepare (48000.0);
+            engine.modAmount = amount;
+            engine.modulate ({ 0.0f, 0.0f });
+            EXPECT_EQ (engine.modulationPhase, static_cast<float> (static_cast<double> (amount * 1.05f + 0.22f) / 48000.0)) << amount;
+        }
+    }
+
+    // Full scale on both channels over a silent history: half the dry frame times 0.92.
+    TEST (ModulationStage, FirstFrameOverSilentHistoryMixesHalfTheInput)
+    {
+        ReverbEngine engine;
+        engine.prepare (48000.0);
+        engine.modAmount = 1.0f;
+        const StereoFrame output = engine.modulate ({ 1.0f, 1.0f });
+        const float expected = std::tanh (1.15f * 0.46f) / 1.15f;
+        EXPECT_NEAR (output.left, expected, 1e-6f);
+        EXPECT_NEAR (output.right, expected, 1e-6f);
+    }
+
+    // A NaN gives silence on its channel at once, and again whenever the sweep reads it back;
+    // every other sample stays finite and audible.
+    TEST (ModulationStage, NaNIsSilencedWhereverItIsRead)
+    {
+        ReverbEngine engine;
+        engine.prepare (48000.0);
+        engine.modAmount = 1.0f;
+
+        const StereoFrame first = engine.modulate ({ nan, 0.5f });
+        EXPECT_EQ (first.left, 0.0f);
+        EXPECT_GT (first.right, 0.0f);
+
+        int silentLeft = 0;
+        for (int n = 1; n < 2000; ++n)
+        {
+            const StereoFrame output = engine.modulate ({ 0.5f, 0.5f });
+            ASSERT_TRUE (std::isfinite (output.left) && std::isfinite (output.right));
+            ASSERT_GT (output.right, 0.0f);
+            if (output.left == 0.0f)
+                ++silentLeft;
+        }
+        EXPECT_GT (silentLeft, 0);
+    }
+}
