@@ -18,6 +18,7 @@ namespace velunor
 
         b.smearDepth = network::smearDepthPerAmount * e.modAmount;
         b.tankSweepDepth = network::tankSweepDepthPerAmount * e.modAmount;
+        b.sweeping = b.smearDepth != 0.0f || b.tankSweepDepth != 0.0f;
         b.size = e.sizeScale;
         b.diffusion = e.diffusion;
         const float coefficient = 1.0f - e.damping * 0.92f;

@@ -14,7 +14,6 @@ namespace velunor
     // Memory offsets relative to the write head of the whole-sample reads and the stores.
     struct NetworkTaps
     {
-        int32_t diffuserBase[4];
         int32_t diffuserRead[4];
         int32_t allpassA1Read;
         int32_t allpassA2Read;
@@ -37,6 +36,9 @@ namespace velunor
         // Network.
         float smearDepth;
         float tankSweepDepth;
+        // With both depths zero the oscillators' cosines are multiplied away: the swept reads
+        // sit still and only the final cosines, kept in the engine's state, are needed.
+        bool sweeping;
         float size;
         float diffusion;
         float dampingCoefficient;
@@ -56,7 +58,6 @@ namespace velunor
         const Element diffusers[4] = { diffuser1, diffuser2, diffuser3, diffuser4 };
         for (int i = 0; i < 4; ++i)
         {
-            t.diffuserBase[i] = diffusers[i].base;
             t.diffuserRead[i] = diffusers[i].base + scaledDelay (diffusers[i], sizeScale);
         }
         t.allpassA1Read = tankAllpassA1.base + scaledDelay (tankAllpassA1, sizeScale);

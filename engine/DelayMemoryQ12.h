@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
-    #include <xmmintrin.h>
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    #include <emmintrin.h>
     #define VELUNOR_HAS_SSE_TRUNCATION 1
 #else
     #define VELUNOR_HAS_SSE_TRUNCATION 0
@@ -31,9 +31,15 @@ namespace velunor::q12
 
     inline int16_t wordFor (float value) noexcept
     {
+#if VELUNOR_HAS_SSE_TRUNCATION
+        // Truncate, then saturate to 16 bits with a signed pack: the same clamp in two instructions.
+        const __m128i truncated = _mm_cvttps_epi32 (_mm_set1_ps (value * 4096.0f));
+        return static_cast<int16_t> (_mm_cvtsi128_si32 (_mm_packs_epi32 (truncated, truncated)));
+#else
         const int32_t truncated = truncateToInt32 (value * 4096.0f);
         const int32_t clamped = truncated < -32768 ? -32768 : (truncated > 32767 ? 32767 : truncated);
         return static_cast<int16_t> (clamped);
+#endif
     }
 
     inline float valueOf (int16_t word) noexcept

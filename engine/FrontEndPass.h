@@ -59,8 +59,9 @@ namespace velunor
         return index + 1 == length ? 0 : index + 1;
     }
 
-    // Per sample: the oscillators' cosines and the mono value entering the network.
-    template <bool Chorus>
+    // Per sample: the oscillators' cosines (while they sweep anything) and the mono value
+    // entering the network.
+    template <bool Chorus, bool Sweeping>
     inline void runFrontEnd (FrontEndState& s, const BlockSettings& b, StereoFrame* chorusLine,
                              StereoFrame* preDelayLine, const StereoFrame* dry, int count,
                              float* cosA, float* cosB, float* networkInput) noexcept
@@ -77,8 +78,11 @@ namespace velunor
                 local.phaseA -= 1.0f;
             if (local.phaseB >= 1.0f)
                 local.phaseB -= 1.0f;
-            cosA[n] = std::cos (twoPi * local.phaseA);
-            cosB[n] = std::cos (twoPi * local.phaseB);
+            if constexpr (Sweeping)
+            {
+                cosA[n] = std::cos (twoPi * local.phaseA);
+                cosB[n] = std::cos (twoPi * local.phaseB);
+            }
 
             // The chorus ring records the dry frame even while bypassed.
             const StereoFrame input = dry[n];
@@ -111,8 +115,16 @@ namespace velunor
             }
             networkInput[n] = gained;
         }
-        local.cosA = cosA[count - 1];
-        local.cosB = cosB[count - 1];
+        if constexpr (Sweeping)
+        {
+            local.cosA = cosA[count - 1];
+            local.cosB = cosB[count - 1];
+        }
+        else
+        {
+            local.cosA = std::cos (twoPi * local.phaseA);
+            local.cosB = std::cos (twoPi * local.phaseB);
+        }
         s = local;
     }
 }

@@ -34,55 +34,76 @@ namespace velunor
         e.dampStateB = s.dampB;
     }
 
-    inline void runNetwork (NetworkState& s, const BlockSettings& b, int16_t* memory, const float* cosA,
-                            const float* cosB, const float* networkInput, int count, float* wetLeft,
-                            float* wetRight) noexcept
+    // Where a swept read lands, clamped to the element, split into whole delay and fraction.
+    struct SweptPosition
+    {
+        int32_t whole;
+        float fraction;
+    };
+
+    inline SweptPosition sweptPosition (float centre, float depth, float cosine, float size, float limit) noexcept
+    {
+        float position = (centre + depth * cosine) * size;
+        position = position > limit ? limit : (position < 0.0f ? 0.0f : position);
+        const int32_t whole = q12::truncateToInt32 (position);
+        return { whole, position - static_cast<float> (whole) };
+    }
+
+    template <bool Sweeping>
+    inline void runNetwork (NetworkState& s, const BlockSettings& b, int16_t* __restrict memory,
+                            const float* __restrict cosA, const float* __restrict cosB,
+                            const float* __restrict networkInput, int count, float* __restrict wetLeft,
+                            float* __restrict wetRight) noexcept
     {
         using namespace network;
-        const NetworkTaps& taps = b.taps;
         const float g = b.diffusion;
         const float k = b.effectiveDecay;
         const float c = b.dampingCoefficient;
         const float size = b.size;
+        const float smearDepth = b.smearDepth;
+        const float tankSweepDepth = b.tankSweepDepth;
+        const NetworkTaps taps = b.taps;
+        // A zero depth times any cosine is a zero: the positions are the same every sample.
+        const SweptPosition fixedSmear = sweptPosition (smearCentre, 0.0f, 0.0f, size, smearLimit);
+        const SweptPosition fixedSweep = sweptPosition (tankSweepCentre, 0.0f, 0.0f, size, tankSweepLimit);
 
         int32_t head = s.head;
         int32_t burst = s.burstRemaining;
         float dampA = s.dampA;
         float dampB = s.dampB;
 
-        auto word = [memory, &head] (int32_t offset) -> int16_t& { return memory[(head + offset) & q12::indexMask]; };
-        auto read = [&word] (int32_t offset) { return q12::valueOf (word (offset)); };
-        auto store = [&word] (int32_t offset, float value) { word (offset) = q12::wordFor (value); };
-
-        // Form P: w = v + g*r is stored, r - g*w leaves. Form N flips both signs.
-        auto allpassP = [&] (int32_t base, int32_t readOffset, float in) {
-            const float r = read (readOffset);
-            const float w = in + g * r;
-            store (base, w);
-            return r - g * w;
-        };
-        auto allpassN = [&] (int32_t base, int32_t readOffset, float in) {
-            const float r = read (readOffset);
-            const float w = in - g * r;
-            store (base, w);
-            return r + g * w;
-        };
-        // Linear interpolation between whole delays, for the two swept reads.
-        auto readBetween = [&read] (int32_t base, float position) {
-            const int32_t whole = q12::truncateToInt32 (position);
-            const float first = read (base + whole);
-            const float second = read (base + whole + 1);
-            return first + (second - first) * (position - static_cast<float> (whole));
-        };
-
         for (int n = 0; n < count; ++n)
         {
-            head = head == 0 ? q12::indexMask : head - 1;
+            head = (head - 1) & q12::indexMask;
+            const int32_t h = head;
+
+            auto read = [memory, h] (int32_t offset) { return q12::valueOf (memory[(h + offset) & q12::indexMask]); };
+            auto store = [memory, h] (int32_t offset, float value) {
+                memory[(h + offset) & q12::indexMask] = q12::wordFor (value);
+            };
+            // Form P: w = v + g*r is stored, r - g*w leaves. Form N flips both signs.
+            auto allpassP = [&read, &store, g] (int32_t base, int32_t readOffset, float in) {
+                const float r = read (readOffset);
+                const float w = in + g * r;
+                store (base, w);
+                return r - g * w;
+            };
+            auto allpassN = [&read, &store, g] (int32_t base, int32_t readOffset, float in) {
+                const float r = read (readOffset);
+                const float w = in - g * r;
+                store (base, w);
+                return r + g * w;
+            };
+            // Linear interpolation between whole delays, for the two swept reads.
+            auto readBetween = [&read] (int32_t base, SweptPosition at) {
+                const float first = read (base + at.whole);
+                const float second = read (base + at.whole + 1);
+                return first + (second - first) * at.fraction;
+            };
 
             // The smear rewrites delay 100 of diffuser1 with a read swept by oscillator A; it is
             // heard only through diffuser1's own read, at sizes where that reaches delay 100.
-            float smear = (smearCentre + b.smearDepth * cosA[n]) * size;
-            smear = smear > smearLimit ? smearLimit : (smear < 0.0f ? 0.0f : smear);
+            const SweptPosition smear = Sweeping ? sweptPosition (smearCentre, smearDepth, cosA[n], size, smearLimit) : fixedSmear;
             store (diffuser1.base + smearWriteDelay, readBetween (diffuser1.base, smear));
 
             float input = networkInput[n];
@@ -92,14 +113,15 @@ namespace velunor
                 --burst;
             }
 
-            float diffused = input;
-            for (int i = 0; i < 4; ++i)
-                diffused = allpassP (taps.diffuserBase[i], taps.diffuserRead[i], diffused);
+            float diffused = allpassP (diffuser1.base, taps.diffuserRead[0], input);
+            diffused = allpassP (diffuser2.base, taps.diffuserRead[1], diffused);
+            diffused = allpassP (diffuser3.base, taps.diffuserRead[2], diffused);
+            diffused = allpassP (diffuser4.base, taps.diffuserRead[3], diffused);
 
             // Half A hears half B through a read swept by oscillator B. A damping state that
             // overflowed would stay non-finite for good, so it restarts from zero.
-            float sweep = (tankSweepCentre + b.tankSweepDepth * cosB[n]) * size;
-            sweep = sweep > tankSweepLimit ? tankSweepLimit : (sweep < 0.0f ? 0.0f : sweep);
+            const SweptPosition sweep =
+                Sweeping ? sweptPosition (tankSweepCentre, tankSweepDepth, cosB[n], size, tankSweepLimit) : fixedSweep;
             const float fromB = readBetween (tankDelayB.base, sweep);
             dampA += (fromB * k + diffused - dampA) * c;
             if (! std::isfinite (dampA))

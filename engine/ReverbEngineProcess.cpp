@@ -16,7 +16,7 @@ namespace
 
     constexpr int chunkFrames = 128;
 
-    template <int Mode, bool Chorus>
+    template <int Mode, bool Chorus, bool Sweeping>
     void runBlock (ReverbEngine& e, StereoFrame* frames, int count, const BlockSettings& b)
     {
         FrontEndState frontEnd = loadFrontEnd (e, b);
@@ -34,9 +34,9 @@ namespace
             const int length = count - start < chunkFrames ? count - start : chunkFrames;
             StereoFrame* chunk = frames + start;
 
-            runFrontEnd<Chorus> (frontEnd, b, e.modulationLine.data(), e.preDelayLine.data(), chunk, length, cosA, cosB,
+            runFrontEnd<Chorus, Sweeping> (frontEnd, b, e.modulationLine.data(), e.preDelayLine.data(), chunk, length, cosA, cosB,
                                  networkInput);
-            runNetwork (network, b, e.delayMemory.data(), cosA, cosB, networkInput, length, wetLeft, wetRight);
+            runNetwork<Sweeping> (network, b, e.delayMemory.data(), cosA, cosB, networkInput, length, wetLeft, wetRight);
             runOutput<Mode> (hold, b, wetLeft, wetRight, chunk, length);
         }
 
@@ -47,22 +47,25 @@ namespace
 
     using BlockRunner = void (*) (ReverbEngine&, StereoFrame*, int, const BlockSettings&);
 
+    // An active chorus implies a non-zero amount, hence sweeping oscillators.
     template <int Mode>
-    BlockRunner runnerFor (bool chorus)
+    BlockRunner runnerFor (bool chorus, bool sweeping)
     {
-        return chorus ? &runBlock<Mode, true> : &runBlock<Mode, false>;
+        if (chorus)
+            return &runBlock<Mode, true, true>;
+        return sweeping ? &runBlock<Mode, false, true> : &runBlock<Mode, false, false>;
     }
 
-    BlockRunner runnerFor (int32_t quality, bool chorus)
+    BlockRunner runnerFor (int32_t quality, bool chorus, bool sweeping)
     {
         // Block processing clamps quality to 0..3; anything else acts as the nearest mode.
         if (quality <= 0)
-            return runnerFor<0> (chorus);
+            return runnerFor<0> (chorus, sweeping);
         if (quality == 1)
-            return runnerFor<1> (chorus);
+            return runnerFor<1> (chorus, sweeping);
         if (quality == 2)
-            return runnerFor<2> (chorus);
-        return runnerFor<3> (chorus);
+            return runnerFor<2> (chorus, sweeping);
+        return runnerFor<3> (chorus, sweeping);
     }
 }
 
@@ -72,5 +75,5 @@ void ReverbEngine::process (StereoFrame* frames, int count)
         return;
 
     const BlockSettings settings = blockSettingsFor (*this);
-    runnerFor (quality, settings.chorus.active) (*this, frames, count, settings);
+    runnerFor (quality, settings.chorus.active, settings.sweeping) (*this, frames, count, settings);
 }
