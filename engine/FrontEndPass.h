@@ -6,6 +6,7 @@
 #include "StereoFrame.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // Everything in front of the network, for a run of samples: the two network oscillators,
@@ -59,17 +60,29 @@ namespace velunor
         return index + 1 == length ? 0 : index + 1;
     }
 
-    // Per sample: the oscillators' cosines (while they sweep anything) and the mono value
-    // entering the network.
-    template <bool Chorus, bool Sweeping>
+    // Scratch for one chunk of samples, on the stack of process().
+    template <std::size_t Frames>
+    struct FrontEndScratch
+    {
+        float cosA[Frames];
+        float cosB[Frames];
+        float chorusLeft[Frames];
+        float chorusRight[Frames];
+        StereoFrame modulated[Frames];
+        float networkInput[Frames];
+    };
+
+    // The stages run one after another over the chunk, each in its own loop, so that the
+    // loops making maths-library calls carry almost nothing else across the calls.
+    template <bool Chorus, bool Sweeping, std::size_t Frames>
     inline void runFrontEnd (FrontEndState& s, const BlockSettings& b, StereoFrame* chorusLine,
                              StereoFrame* preDelayLine, const StereoFrame* dry, int count,
-                             float* cosA, float* cosB, float* networkInput) noexcept
+                             FrontEndScratch<Frames>& scratch) noexcept
     {
         constexpr float twoPi = 6.2831855f;
-        const bool preDelayed = b.preDelaySamples > 0;
-
         FrontEndState local = s;
+
+        // Network oscillators: phases first, then (while they sweep anything) their cosines.
         for (int n = 0; n < count; ++n)
         {
             local.phaseA += b.phaseIncrementA;
@@ -78,25 +91,75 @@ namespace velunor
                 local.phaseA -= 1.0f;
             if (local.phaseB >= 1.0f)
                 local.phaseB -= 1.0f;
-            if constexpr (Sweeping)
+            scratch.cosA[n] = twoPi * local.phaseA;
+            scratch.cosB[n] = twoPi * local.phaseB;
+        }
+        if constexpr (Sweeping)
+        {
+            for (int n = 0; n < count; ++n)
             {
-                cosA[n] = std::cos (twoPi * local.phaseA);
-                cosB[n] = std::cos (twoPi * local.phaseB);
+                scratch.cosA[n] = std::cos (scratch.cosA[n]);
+                scratch.cosB[n] = std::cos (scratch.cosB[n]);
             }
+            local.cosA = scratch.cosA[count - 1];
+            local.cosB = scratch.cosB[count - 1];
+        }
+        else
+        {
+            local.cosA = std::cos (scratch.cosA[count - 1]);
+            local.cosB = std::cos (scratch.cosB[count - 1]);
+        }
 
-            // The chorus ring records the dry frame even while bypassed.
-            const StereoFrame input = dry[n];
-            chorusLine[local.chorusWrite] = input;
-            StereoFrame modulated = input;
-            if constexpr (Chorus)
-                modulated = modulation::processActive (chorusLine, b.chorus, local.chorusWrite, local.chorusPhase, input);
-            local.chorusWrite = nextSlot (local.chorusWrite, b.chorus.lineLength);
+        // Chorus. Its ring records the dry frame even while bypassed.
+        const modulation::Settings& chorus = b.chorus;
+        if constexpr (Chorus)
+        {
+            for (int n = 0; n < count; ++n)
+            {
+                local.chorusPhase += chorus.phaseIncrement;
+                if (local.chorusPhase >= 1.0f)
+                    local.chorusPhase -= 1.0f;
+                scratch.chorusLeft[n] = twoPi * local.chorusPhase;
+                scratch.chorusRight[n] = twoPi * (local.chorusPhase + 0.5f);
+            }
+            for (int n = 0; n < count; ++n)
+            {
+                scratch.chorusLeft[n] = std::sin (scratch.chorusLeft[n]);
+                scratch.chorusRight[n] = std::sin (scratch.chorusRight[n]);
+            }
+            for (int n = 0; n < count; ++n)
+            {
+                const StereoFrame input = dry[n];
+                chorusLine[local.chorusWrite] = input;
+                const float delayLeft = modulation::readDelay (chorus, scratch.chorusLeft[n]);
+                const float delayRight = modulation::readDelay (chorus, scratch.chorusRight[n]);
+                scratch.chorusLeft[n] = modulation::mix (chorus, input.left,
+                    modulation::readBehind<&StereoFrame::left> (chorusLine, chorus, local.chorusWrite, delayLeft));
+                scratch.chorusRight[n] = modulation::mix (chorus, input.right,
+                    modulation::readBehind<&StereoFrame::right> (chorusLine, chorus, local.chorusWrite, delayRight));
+                local.chorusWrite = nextSlot (local.chorusWrite, chorus.lineLength);
+            }
+            for (int n = 0; n < count; ++n)
+                scratch.modulated[n] = { softClip (scratch.chorusLeft[n]), softClip (scratch.chorusRight[n]) };
+        }
+        else
+        {
+            for (int n = 0; n < count; ++n)
+            {
+                chorusLine[local.chorusWrite] = dry[n];
+                local.chorusWrite = nextSlot (local.chorusWrite, chorus.lineLength);
+            }
+        }
+        const StereoFrame* const modulated = Chorus ? scratch.modulated : dry;
 
+        // Pre-delay, then mono sum, low cut and input gain.
+        const bool preDelayed = b.preDelaySamples > 0;
+        for (int n = 0; n < count; ++n)
+        {
             // The pre-delay reads before it records, so one sample of delay is the previous frame.
-            StereoFrame delayed = modulated;
-            if (preDelayed)
-                delayed = preDelayLine[local.preRead];
-            preDelayLine[local.preWrite] = modulated;
+            const StereoFrame current = modulated[n];
+            const StereoFrame delayed = preDelayed ? preDelayLine[local.preRead] : current;
+            preDelayLine[local.preWrite] = current;
             local.preWrite = nextSlot (local.preWrite, b.preDelayLength);
             local.preRead = nextSlot (local.preRead, b.preDelayLength);
 
@@ -113,17 +176,7 @@ namespace velunor
                 local.lowCutOut = 0.0f;
                 gained = 0.0f;
             }
-            networkInput[n] = gained;
-        }
-        if constexpr (Sweeping)
-        {
-            local.cosA = cosA[count - 1];
-            local.cosB = cosB[count - 1];
-        }
-        else
-        {
-            local.cosA = std::cos (twoPi * local.phaseA);
-            local.cosB = std::cos (twoPi * local.phaseB);
+            scratch.networkInput[n] = gained;
         }
         s = local;
     }

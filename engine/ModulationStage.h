@@ -61,6 +61,18 @@ namespace velunor::modulation
         return a + (b - a) * (position - static_cast<float> (index));
     }
 
+    // Read delay in samples for the oscillator's sine on one side.
+    inline float readDelay (const Settings& s, float sine) noexcept
+    {
+        return (sine * s.depthMs + 7.2f) * s.rateAsFloat * 0.001f;
+    }
+
+    // The dry value and its delayed copy mixed and levelled, before the soft clip.
+    inline float mix (const Settings& s, float dry, float delayed) noexcept
+    {
+        return (s.dryShare * dry + s.wetShare * delayed) * s.level;
+    }
+
     // One sample of the active stage; the caller has already recorded `dry` at writeIndex
     // and advances writeIndex afterwards.
     inline StereoFrame processActive (const StereoFrame* line, const Settings& s, int32_t writeIndex,
@@ -70,13 +82,12 @@ namespace velunor::modulation
         if (phase >= 1.0f)
             phase -= 1.0f;
 
-        const float delayLeft = (std::sin (twoPi * phase) * s.depthMs + 7.2f) * s.rateAsFloat * 0.001f;
-        const float delayRight = (std::sin (twoPi * (phase + 0.5f)) * s.depthMs + 7.2f) * s.rateAsFloat * 0.001f;
+        const float delayLeft = readDelay (s, std::sin (twoPi * phase));
+        const float delayRight = readDelay (s, std::sin (twoPi * (phase + 0.5f)));
 
         const float readLeft = readBehind<&StereoFrame::left> (line, s, writeIndex, delayLeft);
         const float readRight = readBehind<&StereoFrame::right> (line, s, writeIndex, delayRight);
 
-        return { softClip ((s.dryShare * dry.left + s.wetShare * readLeft) * s.level),
-                 softClip ((s.dryShare * dry.right + s.wetShare * readRight) * s.level) };
+        return { softClip (mix (s, dry.left, readLeft)), softClip (mix (s, dry.right, readRight)) };
     }
 }

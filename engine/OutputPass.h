@@ -46,35 +46,53 @@ namespace velunor
             return wet;
     }
 
-    // frames hold the dry input on entry and the output on return.
+    // frames hold the dry input on entry and the output on return. Shaping, hold and mix,
+    // and the soft clip run as separate loops so the loops making maths-library calls carry
+    // almost nothing else across the calls.
     template <int Mode>
-    inline void runOutput (HoldState& s, const BlockSettings& b, const float* wetLeft, const float* wetRight,
+    inline void runOutput (HoldState& s, const BlockSettings& b, float* wetLeft, float* wetRight,
                            StereoFrame* frames, int count) noexcept
     {
         constexpr int period = character::holdPeriod (Mode);
         HoldState local = s;
+
+        // Shape in place the samples that will be heard: all of them, or the hold's captures.
+        if constexpr (Mode != 0)
+        {
+            const int first = period == 0 ? 0 : (local.counter > 0 ? local.counter : 0);
+            const int step = period == 0 ? 1 : period;
+            for (int n = first; n < count; n += step)
+            {
+                wetLeft[n] = shapeWet<Mode> (wetLeft[n], b.muLawNorm);
+                wetRight[n] = shapeWet<Mode> (wetRight[n], b.muLawNorm);
+            }
+        }
+
         for (int n = 0; n < count; ++n)
         {
             if constexpr (period == 0)
             {
-                local.heldLeft = shapeWet<Mode> (wetLeft[n], b.muLawNorm);
-                local.heldRight = shapeWet<Mode> (wetRight[n], b.muLawNorm);
+                local.heldLeft = wetLeft[n];
+                local.heldRight = wetRight[n];
             }
             else
             {
                 if (local.counter <= 0)
                 {
-                    local.heldLeft = shapeWet<Mode> (wetLeft[n], b.muLawNorm);
-                    local.heldRight = shapeWet<Mode> (wetRight[n], b.muLawNorm);
+                    local.heldLeft = wetLeft[n];
+                    local.heldRight = wetRight[n];
                     local.counter = period;
                 }
                 --local.counter;
             }
-
             const StereoFrame dry = frames[n];
-            frames[n] = { softClip (local.heldLeft * b.wetGain + dry.left * b.dryGain),
-                          softClip (local.heldRight * b.wetGain + dry.right * b.dryGain) };
+            frames[n] = { local.heldLeft * b.wetGain + dry.left * b.dryGain,
+                          local.heldRight * b.wetGain + dry.right * b.dryGain };
         }
+
+        for (int n = 0; n < count; ++n)
+            frames[n] = { softClip (frames[n].left), softClip (frames[n].right) };
+
         s = local;
     }
 }

@@ -4,6 +4,8 @@
 #include "OutputPass.h"
 #include "ReverbEngine.h"
 
+#include <cstddef>
+
 // process() runs the block in chunks, each in three passes: the front end, the network and
 // the output. A sample's stages keep their order and every operation its precision; only
 // work that does not depend on the network (oscillators, chorus, shaping and soft clip) is
@@ -14,7 +16,8 @@ namespace
 {
     using namespace velunor;
 
-    constexpr int chunkFrames = 128;
+    constexpr std::size_t chunkFrames = 128;
+    constexpr int chunkLength = static_cast<int> (chunkFrames);
 
     template <int Mode, bool Chorus, bool Sweeping>
     void runBlock (ReverbEngine& e, StereoFrame* frames, int count, const BlockSettings& b)
@@ -23,20 +26,19 @@ namespace
         NetworkState network = loadNetwork (e);
         HoldState hold = loadHold (e);
 
-        float cosA[chunkFrames];
-        float cosB[chunkFrames];
-        float networkInput[chunkFrames];
+        FrontEndScratch<chunkFrames> frontEndScratch;
         float wetLeft[chunkFrames];
         float wetRight[chunkFrames];
 
-        for (int start = 0; start < count; start += chunkFrames)
+        for (int start = 0; start < count; start += chunkLength)
         {
-            const int length = count - start < chunkFrames ? count - start : chunkFrames;
+            const int length = count - start < chunkLength ? count - start : chunkLength;
             StereoFrame* chunk = frames + start;
 
-            runFrontEnd<Chorus, Sweeping> (frontEnd, b, e.modulationLine.data(), e.preDelayLine.data(), chunk, length, cosA, cosB,
-                                 networkInput);
-            runNetwork<Sweeping> (network, b, e.delayMemory.data(), cosA, cosB, networkInput, length, wetLeft, wetRight);
+            runFrontEnd<Chorus, Sweeping> (frontEnd, b, e.modulationLine.data(), e.preDelayLine.data(), chunk, length,
+                                           frontEndScratch);
+            runNetwork<Sweeping> (network, b, e.delayMemory.data(), frontEndScratch.cosA, frontEndScratch.cosB,
+                                  frontEndScratch.networkInput, length, wetLeft, wetRight);
             runOutput<Mode> (hold, b, wetLeft, wetRight, chunk, length);
         }
 
