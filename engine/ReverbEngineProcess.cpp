@@ -9,8 +9,10 @@
 // process() runs the block in chunks, each in three passes: the front end, the network and
 // the output. A sample's stages keep their order and every operation its precision; only
 // work that does not depend on the network (oscillators, chorus, shaping and soft clip) is
-// moved out of its serial chain, so consecutive samples' maths calls can overlap. The
-// character mode and the chorus bypass are template parameters, chosen once per block.
+// moved out of its serial chain, so consecutive samples' maths calls can overlap, and the
+// network itself overlaps one sample's diffusers with the previous sample's tank. The
+// character mode, the chorus bypass and whether the oscillators sweep anything are template
+// parameters, chosen once per block.
 
 namespace
 {

@@ -1,6 +1,7 @@
 // The chorus stage on its own, through ReverbEngine::modulate.
 
 #include "EngineTestSupport.h"
+#include "ReferenceReverb.h"
 #include "ReverbEngine.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -103,5 +105,34 @@ namespace
                 ++silentLeft;
         }
         EXPECT_GT (silentLeft, 0);
+    }
+
+    // The stage on its own matches the plain model bit for bit, across amounts that change
+    // between frames (bypassed ones included) and loud input.
+    TEST (ModulationStage, MatchesTheReferenceModel)
+    {
+        FlushDenormalsScope denormals;
+        ReverbEngine engine;
+        ReferenceReverb reference;
+        engine.prepare (44100.0);
+        reference.prepare (44100.0);
+
+        std::mt19937 generator (5);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        int n = 0;
+        for (const StereoFrame& input : noise (30000, 3.0f, 13))
+        {
+            if (n++ % 500 == 0)
+            {
+                const float amount = unit (generator) < 0.2f ? 0.0f : unit (generator);
+                engine.modAmount = amount;
+                reference.modAmount = amount;
+            }
+            const StereoFrame a = engine.modulate (input);
+            const StereoFrame b = reference.modulate (input);
+            ASSERT_EQ (bitsOf (a.left), bitsOf (b.left)) << "frame " << n;
+            ASSERT_EQ (bitsOf (a.right), bitsOf (b.right)) << "frame " << n;
+        }
+        EXPECT_TRUE (sameState (engine, reference));
     }
 }
