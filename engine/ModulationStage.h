@@ -48,6 +48,12 @@ namespace velunor::modulation
     template <float StereoFrame::*channel>
     inline float readBehind (const StereoFrame* line, const Settings& s, int32_t writeIndex, float delay) noexcept
     {
+        // Only a non-finite amount gives a non-finite delay, and that amount makes the mix
+        // non-finite too, so the stage's output is silence whatever is read here; the guard
+        // just keeps the wrap loops finite and the index inside the ring.
+        if (! std::isfinite (delay))
+            return 0.0f;
+
         float position = static_cast<float> (writeIndex) - delay;
         while (position < 0.0f)
             position += s.lineLengthAsFloat;

@@ -135,4 +135,23 @@ namespace
         }
         EXPECT_TRUE (sameState (engine, reference));
     }
+
+    // Block processing never passes such an amount, but it must not hang the audio thread.
+    TEST (ModulationStage, NonFiniteAmountGivesSilenceAndReturns)
+    {
+        for (float amount : { nan, inf })
+        {
+            ReverbEngine engine;
+            engine.prepare (48000.0);
+            engine.modAmount = amount;
+            for (const StereoFrame& input : noise (100, 0.5f, 3))
+            {
+                const StereoFrame output = engine.modulate (input);
+                EXPECT_EQ (output.left, 0.0f);
+                EXPECT_EQ (output.right, 0.0f);
+            }
+            auto frames = noise (300, 0.5f, 4);
+            engine.process (frames.data(), 300);
+        }
+    }
 }
