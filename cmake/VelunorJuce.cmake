@@ -4,6 +4,10 @@ if(VELUNOR_JUCE_DIR)
     add_subdirectory("${VELUNOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
 else()
     find_package(JUCE CONFIG REQUIRED)
+    # The package's image and zip code expects system libraries a MinGW build must bring.
+    if(MINGW)
+        include(VelunorWindowsCodecs)
+    endif()
 endif()
 
 message(STATUS "Velunor: building against JUCE ${JUCE_VERSION}")

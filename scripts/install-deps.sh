@@ -3,8 +3,13 @@
 # tools need. Runs as root, or through sudo when it is available.
 #
 #   scripts/install-deps.sh            packages for the Linux build and tests
-#   scripts/install-deps.sh --windows  also the MinGW-w64 cross toolchain and Wine
+#   scripts/install-deps.sh --windows  also the MinGW-w64 cross toolchain, Wine, and
+#                                      the source entries that scripts/build-windows-deps.sh
+#                                      fetches the image codecs' sources through
 set -euo pipefail
+
+windows=false
+[[ "${1:-}" == "--windows" ]] && windows=true
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
@@ -19,10 +24,12 @@ packages=(
     fonts-liberation
 )
 
-if [[ "${1:-}" == "--windows" ]]; then
+if $windows; then
     packages+=(
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-        binutils-mingw-w64-x86-64 libz-mingw-w64-dev icoutils wine64 wine
+        binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine
+        # apt-get source unpacks with dpkg-source.
+        dpkg-dev
     )
 fi
 
@@ -33,7 +40,18 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if [[ ${#missing[@]} -eq 0 ]]; then
+# Debian has no MinGW build of libpng or libjpeg; the Windows build compiles them
+# from Debian's own source packages, which apt-get source fetches through deb-src
+# entries. They are derived from the machine's binary entries, so they name the
+# same archive the machine already uses.
+apt_lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+source_entries=/etc/apt/sources.list.d/velunor-deb-src
+needs_source_entries=false
+if $windows && ! grep -Eqs '^(Types:.*[[:space:]]deb-src([[:space:]]|$)|deb-src[[:space:]])' "${apt_lists[@]}"; then
+    needs_source_entries=true
+fi
+
+if [[ ${#missing[@]} -eq 0 ]] && ! $needs_source_entries; then
     echo "All required packages are installed."
     exit 0
 fi
@@ -44,11 +62,35 @@ elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
     echo "Missing packages: ${missing[*]}" >&2
+    $needs_source_entries && echo "Missing deb-src entries for apt-get source." >&2
     echo "Run this script as root (or install sudo) to install them." >&2
     exit 1
 fi
 
-echo "Installing: ${missing[*]}"
+if $needs_source_entries; then
+    echo "Adding deb-src entries derived from the machine's apt sources"
+    deb822_entries=$(for list in /etc/apt/sources.list.d/*.sources; do
+        if [[ -f "$list" ]]; then
+            sed -E 's/^Types:.*/Types: deb-src/' "$list"
+            echo
+        fi
+    done)
+    one_line_entries=$(for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        if [[ -f "$list" ]]; then
+            sed -nE 's/^deb([[:space:]])/deb-src\1/p' "$list"
+        fi
+    done)
+    if [[ -n "$deb822_entries" ]]; then
+        printf '%s\n' "$deb822_entries" | "${as_root[@]}" tee "$source_entries.sources" >/dev/null
+    fi
+    if [[ -n "$one_line_entries" ]]; then
+        printf '%s\n' "$one_line_entries" | "${as_root[@]}" tee "$source_entries.list" >/dev/null
+    fi
+fi
+
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -2,6 +2,7 @@
 // sees: factory, class records, class IDs, parameters, buses, tail, latency, state.
 
 #include "CheckRunner.h"
+#include "HashedParameterId.h"
 #include "Vst3Instance.h"
 #include "Vst3Module.h"
 
@@ -21,15 +22,6 @@ constexpr uint32 fourCharCode (const char (&text)[5])
 {
     return (uint32 (uint8 (text[0])) << 24) | (uint32 (uint8 (text[1])) << 16)
          | (uint32 (uint8 (text[2])) << 8) | uint32 (uint8 (text[3]));
-}
-
-// The host-visible identifier of a parameter: a 31-bit hash of its string ID.
-uint32 hashedParameterId (const std::string& identifier)
-{
-    uint32 hash = 0;
-    for (const auto c : identifier)
-        hash = hash * 31u + static_cast<uint32> (static_cast<uint8> (c));
-    return hash & 0x7fffffffu;
 }
 
 struct ExpectedClass

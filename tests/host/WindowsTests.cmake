@@ -1,0 +1,50 @@
+# The Windows module and the Windows host programs run here under Wine, in a Wine
+# prefix of this build's own and without a display.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(WARNING "Wine was not found: the Windows module's tests are not registered")
+    return()
+endif()
+
+add_executable(velunor_resource_checks ResourceChecks.cpp VersionResource.cpp)
+target_link_libraries(velunor_resource_checks PRIVATE velunor_test_host velunor_warnings version)
+add_dependencies(velunor_resource_checks Velunor_VST3)
+
+set(wine_environment
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
+    "WINEDEBUG=-all"
+    "DISPLAY="
+    # A new prefix would otherwise offer to install Mono and Gecko, which nothing here uses.
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+
+# Wine sets up a new prefix on its first start; doing it once, up front, keeps the
+# tests from racing to do it and from counting its time as theirs.
+add_test(NAME windows.wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+
+add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_bundle}")
+add_test(NAME windows.module.resources COMMAND velunor_resource_checks "${module_bundle}")
+set(wine_tests windows.module.host_view windows.module.resources)
+
+# The Linux build of the same sources, in the same configuration, renders the
+# reference for the Windows module.
+set(VELUNOR_NATIVE_BUILD_DIR "" CACHE PATH
+    "A native build of this source tree whose module renders the reference for the Windows module")
+if(VELUNOR_NATIVE_BUILD_DIR)
+    add_test(NAME windows.module.render_matches_linux
+        COMMAND "${CMAKE_COMMAND}"
+            "-DREFERENCE_SETTINGS=${VELUNOR_NATIVE_BUILD_DIR}/reference-render-${CMAKE_BUILD_TYPE}.cmake"
+            "-DOTHER_LAUNCHER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            "-DOTHER_RENDER=$<TARGET_FILE:velunor_render>" "-DOTHER_MODULE=${module_bundle}"
+            "-DOUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR}/render-match"
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/CompareRenders.cmake")
+    list(APPEND wine_tests windows.module.render_matches_linux)
+else()
+    message(STATUS "VELUNOR_NATIVE_BUILD_DIR is not set: the Windows render is not compared with Linux")
+endif()
+
+set_tests_properties(windows.wine_prefix ${wine_tests} PROPERTIES ENVIRONMENT "${wine_environment}")
+set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+
+# Everything the tests above run, and nothing else of the cross build.
+add_custom_target(velunor_windows_checks)
+add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks)
