@@ -25,10 +25,22 @@ scripts/install-deps.sh
 build_dir=build/release
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVELUNOR_BUILD_TESTS=OFF -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" --target Velunor_VST3
+cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 velunor-render
 
-bundle="$PWD/$build_dir/plugin/Velunor_artefacts/Release/VST3/Velunor.vst3"
+artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
+render="$PWD/$build_dir/tools/render/velunor-render_artefacts/Release/velunor-render"
+
+# Something to hear straight away: a synthesised phrase through the module just built.
+demo_dir="$PWD/$build_dir/demo"
+mkdir -p "$demo_dir"
+"$render" --make-demo-input "$demo_dir/demo-input.wav"
+"$render" "$demo_dir/demo-input.wav" "$demo_dir/velunor-demo.wav" \
+    --set size=0.85 --set time=0.88 --set wet=0.55 --set predelay=25 --set mod=0.25
+
 echo
-echo "Built: $bundle"
-echo "Install it for your user with:"
-echo "  mkdir -p ~/.vst3 && cp -r \"$bundle\" ~/.vst3/"
+echo "Built: $artefacts/VST3/Velunor.vst3"
+echo "       $artefacts/LV2/Velunor.lv2"
+echo "       $render"
+echo "Demo:  $demo_dir/velunor-demo.wav (dry: $demo_dir/demo-input.wav)"
+echo "Install the plug-ins for your user (~/.vst3, ~/.lv2) with:"
+echo "  scripts/install-user.sh"

@@ -20,6 +20,8 @@ packages=(
     libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libgl-dev
     libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
     libflac-dev libvorbis-dev libogg-dev
+    # Debian's LV2 tools look at the LV2 build; libsndfile reads the render tests' audio.
+    lilv-utils libsndfile1-dev
     # Metric-compatible stand-ins for the typefaces the editor asks for.
     fonts-liberation
 )

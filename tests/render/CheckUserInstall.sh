@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# scripts/install-user.sh puts both bundles where hosts look for them, and the
+# render tool tells an installed LV2 copy from the one in the build.
+#
+#   CheckUserInstall.sh SOURCE_DIR BUILD_DIR CONFIG RENDER_TOOL LV2_BUNDLE
+set -euo pipefail
+source_dir=$1 build_dir=$2 config=$3 render=$4 built_lv2=$5
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home
+unset LV2_PATH
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$source_dir/scripts/install-user.sh" "$build_dir" "$config" >/dev/null
+# Twice: a second install replaces the first.
+"$source_dir/scripts/install-user.sh" "$build_dir" "$config" >/dev/null
+
+[[ -f "$home/.vst3/Velunor.vst3/Contents/x86_64-linux/Velunor.so" ]] || fail "no VST3 module in ~/.vst3"
+[[ -f "$home/.lv2/Velunor.lv2/manifest.ttl" ]] || fail "no LV2 bundle in ~/.lv2"
+
+# Debian's lilv searches ~/.lv2 without being told to.
+lv2ls | grep -qx 'urn:ostrelle:velunor' || fail "lv2ls does not list the installed plug-in"
+
+# The installed copies load; the build's LV2 bundle is now shadowed, and refused.
+"$render" --list-params --plugin "$home/.vst3/Velunor.vst3" >/dev/null || fail "installed VST3 does not load"
+"$render" --list-params --plugin "$home/.lv2/Velunor.lv2" >/dev/null || fail "installed LV2 does not load"
+set +e
+message=$("$render" --list-params --plugin "$built_lv2" 2>&1)
+code=$?
+set -e
+[[ $code -eq 4 && $message == *"also installed in a standard LV2 folder"* ]] \
+    || fail "a shadowed LV2 bundle was not refused (exit $code): $message"
+

@@ -1,0 +1,150 @@
+#include "HostedParameters.h"
+
+#include "KnownParameterIds.h"
+#include "ParameterNaming.h"
+#include "RenderFailure.h"
+#include "TextMatching.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+// More steps than this are a continuous range, not a list to choose from.
+constexpr int longestChoiceList = 1000;
+constexpr int textLength = 1024;
+
+HostedParameterNames namesOf (const juce::AudioProcessorParameter& parameter)
+{
+    const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (&parameter);
+    const auto hostId = hosted != nullptr ? hosted->getParameterID() : juce::String (parameter.getParameterIndex());
+    return { hostId.toStdString(), parameter.getName (textLength).toStdString() };
+}
+
+std::string identifierOf (const juce::AudioProcessorParameter& parameter)
+{
+    return identifierToShow (namesOf (parameter), knownParameterIdentifiers());
+}
+
+std::string textOf (const juce::AudioProcessorParameter& parameter, float normalised)
+{
+    return parameter.getText (normalised, textLength).toStdString();
+}
+
+// The texts of a parameter whose values are a list of names ("Off", "On";
+// "Clean 48k", ...); nothing for a parameter whose values are numbers.
+std::optional<std::vector<std::string>> namedValues (const juce::AudioProcessorParameter& parameter)
+{
+    const auto steps = parameter.getNumSteps();
+    if (! (parameter.isDiscrete() || parameter.isBoolean()) || steps < 2 || steps > longestChoiceList)
+        return std::nullopt;
+
+    std::vector<std::string> texts;
+    for (int i = 0; i < steps; ++i)
+        texts.push_back (textOf (parameter, static_cast<float> (i) / static_cast<float> (steps - 1)));
+
+    const auto isNumber = [] (const std::string& text) { return numberText (text, {}).has_value(); };
+    if (std::all_of (texts.begin(), texts.end(), isNumber))
+        return std::nullopt;
+    return texts;
+}
+
+std::string joined (const std::vector<std::string>& texts, const char* separator)
+{
+    std::string result;
+    for (const auto& text : texts)
+        result += (result.empty() ? "" : separator) + text;
+    return result;
+}
+
+[[noreturn]] void settingFailure (const std::string& message)
+{
+    throw RenderFailure (ExitCode::commandLine, message);
+}
+
+juce::AudioProcessorParameter& parameterFor (juce::AudioPluginInstance& instance, const std::string& typed)
+{
+    const auto& parameters = instance.getParameters();
+    for (auto* parameter : parameters)
+        if (answersToIdentifier (namesOf (*parameter), typed))
+            return *parameter;
+    for (auto* parameter : parameters)
+        if (answersToName (namesOf (*parameter), typed))
+            return *parameter;
+
+    std::vector<std::string> identifiers;
+    for (auto* parameter : parameters)
+        identifiers.push_back (identifierOf (*parameter));
+    settingFailure ("no parameter \"" + typed + "\"; the parameters are: " + joined (identifiers, ", "));
+}
+
+// The normalised value for `typed`, read first by the parameter's own text
+// conversion; names of listed values are also matched regardless of case.
+float normalisedValueFor (const juce::AudioProcessorParameter& parameter, const ParameterSetting& setting)
+{
+    const auto& typed = setting.valueText;
+    const auto owned = parameter.getValueForText (juce::String (trimmed (typed)));
+
+    if (const auto names = namedValues (parameter))
+    {
+        if (equalIgnoringCase (textOf (parameter, owned), trimmed (typed)))
+            return owned;
+        if (const auto index = indexOfChoice (*names, typed))
+            return static_cast<float> (*index) / static_cast<float> (names->size() - 1);
+        settingFailure (setting.identifier + " cannot be \"" + typed + "\"; it takes " + joined (*names, ", "));
+    }
+
+    const auto number = numberText (typed, parameter.getLabel().toStdString());
+    if (! number)
+        settingFailure (setting.identifier + " cannot be \"" + typed + "\"; it takes a number");
+    return parameter.getValueForText (juce::String (*number));
+}
+
+std::string withUnit (const std::string& text, const juce::AudioProcessorParameter& parameter)
+{
+    const auto unit = parameter.getLabel().toStdString();
+    return unit.empty() ? text : text + " " + unit;
+}
+
+std::string rangeOf (const juce::AudioProcessorParameter& parameter)
+{
+    if (const auto names = namedValues (parameter))
+        return joined (*names, " | ");
+    return withUnit (textOf (parameter, 0.0f) + " .. " + textOf (parameter, 1.0f), parameter);
+}
+} // namespace
+
+void applyParameterSettings (juce::AudioPluginInstance& instance, const std::vector<ParameterSetting>& settings)
+{
+    for (const auto& setting : settings)
+    {
+        auto& parameter = parameterFor (instance, setting.identifier);
+        parameter.setValue (normalisedValueFor (parameter, setting));
+    }
+}
+
+std::string parameterTable (juce::AudioPluginInstance& instance)
+{
+    std::vector<std::vector<std::string>> rows { { "identifier", "name", "range", "default", "current" } };
+    for (auto* parameter : instance.getParameters())
+        rows.push_back ({ identifierOf (*parameter),
+                          parameter->getName (textLength).toStdString(),
+                          rangeOf (*parameter),
+                          withUnit (textOf (*parameter, parameter->getDefaultValue()), *parameter),
+                          withUnit (textOf (*parameter, parameter->getValue()), *parameter) });
+
+    std::vector<size_t> widths (rows.front().size(), 0);
+    for (const auto& row : rows)
+        for (size_t column = 0; column < row.size(); ++column)
+            widths[column] = std::max (widths[column], row[column].size());
+
+    std::string table;
+    for (const auto& row : rows)
+    {
+        std::string line;
+        for (size_t column = 0; column < row.size(); ++column)
+            line += row[column] + std::string (column + 1 < row.size() ? widths[column] - row[column].size() + 2 : 0, ' ');
+        table += line + "\n";
+    }
+    return table;
+}

@@ -1,0 +1,30 @@
+#include "RenderEnd.h"
+
+RenderEnd::RenderEnd (int64_t inputFrameCount, int64_t tailFrames, int64_t quietFrames)
+    : inputFrames (inputFrameCount),
+      lastFrame (inputFrameCount + tailFrames),
+      quietFramesToStop (quietFrames)
+{
+    done = pastTheEnd();
+}
+
+bool RenderEnd::pastTheEnd() const
+{
+    if (kept < inputFrames)
+        return false;
+    return kept >= lastFrame || quietRun >= quietFramesToStop;
+}
+
+int64_t RenderEnd::keep (const float* framePeaks, int64_t frameCount)
+{
+    int64_t keptHere = 0;
+    while (! done && keptHere < frameCount)
+    {
+        // The comparison is written so that a peak that is not a number is not quiet.
+        quietRun = framePeaks[keptHere] < quietPeak ? quietRun + 1 : 0;
+        ++keptHere;
+        ++kept;
+        done = pastTheEnd();
+    }
+    return keptHere;
+}

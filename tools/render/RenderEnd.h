@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+// Decides how many frames a render keeps: all of the input, then the tail until
+// its length is used up, or earlier, once the output has stayed quiet for long
+// enough. A quiet stretch that began inside the input counts too, so an input
+// that already ends in silence gets no more silence appended.
+class RenderEnd
+{
+public:
+    // Peaks below this are "quiet": -120 dBFS.
+    static constexpr float quietPeak = 1.0e-6f;
+
+    RenderEnd (int64_t inputFrames, int64_t tailFrames, int64_t quietFramesToStop);
+
+    // Takes the peak (largest magnitude over the channels) of each frame of the
+    // next block and returns how many of those frames the output keeps.
+    int64_t keep (const float* framePeaks, int64_t frameCount);
+
+    // True once no further frame will be kept.
+    bool finished() const { return done; }
+
+    int64_t framesKept() const { return kept; }
+
+private:
+    bool pastTheEnd() const;
+
+    int64_t inputFrames;
+    int64_t lastFrame;
+    int64_t quietFramesToStop;
+    int64_t kept = 0;
+    int64_t quietRun = 0;
+    bool done = false;
+};

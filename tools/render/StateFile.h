@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// A module's state as its host format keeps it (getStateInformation), in a file.
+
+// Throws RenderFailure (input) when the file cannot be read or is empty.
+void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file);
+
+// Writes beside the file and renames, like the audio output; throws
+// RenderFailure (output) when that fails.
+void saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file);
