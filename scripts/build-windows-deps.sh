@@ -12,14 +12,16 @@ cd "$(dirname "$0")/.."
 prefix=$(realpath -m "${1:-build/windows-deps}")
 toolchain="$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake"
 stamp="$prefix/.built"
+# A build made by another version of this script or toolchain file is made again.
+recipe=$(cat scripts/build-windows-deps.sh "$toolchain" | sha256sum | cut -d' ' -f1)
 
-if [[ -f "$stamp" ]]; then
+if [[ -f "$stamp" && "$(cat "$stamp")" == "$recipe" ]]; then
     echo "Windows libraries already built in $prefix"
     exit 0
 fi
 
 work="$prefix/work"
-rm -rf "$prefix"
+rm -rf "$work" "$prefix/include" "$prefix/lib" "$stamp"
 mkdir -p "$work" "$prefix/include" "$prefix/lib"
 
 # Newest version first; a mirror may not yet carry the newest source package that its
@@ -68,5 +70,5 @@ cp "$work/png-build/libpng16.a" "$prefix/lib/libpng.a"
 cp "$work/png-build/pnglibconf.h" "$png_source"/{png.h,pngconf.h} "$prefix/include/"
 
 rm -rf "$work"
-touch "$stamp"
+echo "$recipe" > "$stamp"
 echo "Windows libraries built in $prefix"

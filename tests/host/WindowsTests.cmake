@@ -25,6 +25,10 @@ add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_b
 add_test(NAME windows.module.resources COMMAND velunor_resource_checks "${module_bundle}")
 set(wine_tests windows.module.host_view windows.module.resources)
 
+add_test(NAME windows.module.exports_and_imports
+    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DMODULE=$<TARGET_FILE:Velunor_VST3>"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/CheckDllInterface.cmake")
+
 # The Linux build of the same sources, in the same configuration, renders the
 # reference for the Windows module.
 set(VELUNOR_NATIVE_BUILD_DIR "" CACHE PATH
