@@ -61,8 +61,8 @@ TEST (RenderTail, RunsForTheLengthAskedFor)
 
 TEST (RenderTail, StopsAfterASecondBelowMinus120dBFS)
 {
-    // A short decay dies well inside the 8 seconds the module reports.
-    const auto rendered = render ({ "--set", "time=0.3" });
+    // A short, clean decay dies well inside the 8 seconds the module reports.
+    const auto rendered = render ({ "--set", "time=0.3", "--set", "quality=Clean 48k" });
     const auto& audio = rendered.audio;
     ASSERT_GT (audio.frames(), rendered.inputFrames + seconds (1.0));
     EXPECT_LT (audio.frames(), rendered.inputFrames + seconds (8.0));
