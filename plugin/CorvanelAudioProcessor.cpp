@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 CorvanelAudioProcessor::CorvanelAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
