@@ -1,0 +1,75 @@
+#include "SavedState.h"
+
+#include "PlainValueText.h"
+#include "SavedStateText.h"
+
+namespace
+{
+// A state of ours is one root with a flat list of children carrying two attributes.
+constexpr int maxDepth = 16;
+constexpr int maxAttributesPerElement = 64;
+
+// The text bounds how many elements there are, and so how deep this recursion goes.
+bool hasReasonableShape (const juce::XmlElement& element, int depth)
+{
+    if (depth > maxDepth || element.getNumAttributes() > maxAttributesPerElement)
+        return false;
+
+    for (const auto* child : element.getChildIterator())
+        if (! hasReasonableShape (*child, depth + 1))
+            return false;
+
+    return true;
+}
+
+// Puts each parameter's value in the tree as the number it spells, so that nothing
+// later reads the text again; drops children whose value is no number. False when
+// a value is not finite.
+bool settleParameterValues (juce::ValueTree& tree, const juce::StringArray& parameterIds)
+{
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    // The framework binds every child whose id names a parameter, whatever its type.
+    juce::Array<juce::ValueTree> childrenWithoutNumber;
+
+    for (auto child : tree)
+    {
+        if (! parameterIds.contains (child.getProperty (idProperty).toString()))
+            continue;
+
+        const auto text = child.getProperty (valueProperty).toString().toStdString();
+        const auto reading = PlainValueText::read (text);
+
+        if (reading.kind == PlainValueText::Kind::notFinite)
+            return false;
+
+        if (reading.kind == PlainValueText::Kind::notANumber)
+            childrenWithoutNumber.add (child);
+        else
+            child.setProperty (valueProperty, reading.value, nullptr);
+    }
+
+    for (auto& child : childrenWithoutNumber)
+        tree.removeChild (child, nullptr);
+
+    return true;
+}
+} // namespace
+
+juce::ValueTree readSavedState (const void* data, int sizeInBytes, const juce::Identifier& treeType,
+                                const juce::StringArray& parameterIds)
+{
+    if (sizeInBytes <= 0
+        || ! findSafeStateText (data, static_cast<size_t> (sizeInBytes), StateTextLimits::moduleState()))
+        return {};
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (treeType.toString()) || ! hasReasonableShape (*xml, 1))
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() || ! settleParameterValues (tree, parameterIds))
+        return {};
+
+    return tree;
+}
