@@ -1,0 +1,33 @@
+# Sanitizer builds, each in a build tree of its own (README, "Sanitizers" and
+# "Fuzzing the saved state"). Everything compiled in the tree is instrumented:
+# the project's code and the framework modules it compiles.
+#
+#   address  AddressSanitizer with UndefinedBehaviorSanitizer: the whole suite
+#   thread   ThreadSanitizer: the concurrency stress test above all
+#   fuzzer   libFuzzer's coverage with AddressSanitizer and UndefinedBehaviorSanitizer
+#            (clang only): the state fuzzer in tests/fuzz
+set(VELUNOR_SANITIZER "" CACHE STRING "Instrument the build: address, thread or fuzzer (empty for none)")
+set_property(CACHE VELUNOR_SANITIZER PROPERTY STRINGS "" address thread fuzzer)
+
+set(velunor_undefined_behaviour -fsanitize=undefined -fno-sanitize-recover=undefined)
+
+if(VELUNOR_SANITIZER STREQUAL "")
+    return()
+elseif(VELUNOR_SANITIZER STREQUAL "address")
+    add_compile_options(-fsanitize=address ${velunor_undefined_behaviour} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address ${velunor_undefined_behaviour})
+elseif(VELUNOR_SANITIZER STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(VELUNOR_SANITIZER STREQUAL "fuzzer")
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzzing build needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+    endif()
+    # The fuzzer's driver is linked into the fuzzer alone (tests/fuzz).
+    add_compile_options(-fsanitize=fuzzer-no-link,address ${velunor_undefined_behaviour} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address ${velunor_undefined_behaviour})
+else()
+    message(FATAL_ERROR "VELUNOR_SANITIZER must be address, thread or fuzzer, not '${VELUNOR_SANITIZER}'")
+endif()
+
+message(STATUS "Velunor: instrumented with ${VELUNOR_SANITIZER} sanitizers")
