@@ -1,7 +1,7 @@
 #include "HostedParameters.h"
 
-#include "KnownParameterIds.h"
 #include "ParameterNaming.h"
+#include "ParameterTable.h"
 #include "RenderFailure.h"
 #include "TextMatching.h"
 
@@ -21,9 +21,19 @@ HostedParameterNames namesOf (const juce::AudioProcessorParameter& parameter)
     return { hostId.toStdString(), parameter.getName (textLength).toStdString() };
 }
 
+// VST3 hosts see only a hash of each identifier, so the product's own list is how
+// the tool shows the names a user types.
+std::vector<std::string> productIdentifiers()
+{
+    std::vector<std::string> identifiers;
+    for (const auto& info : velunor::parameterTable)
+        identifiers.emplace_back (info.id);
+    return identifiers;
+}
+
 std::string identifierOf (const juce::AudioProcessorParameter& parameter)
 {
-    return identifierToShow (namesOf (parameter), knownParameterIdentifiers());
+    return identifierToShow (namesOf (parameter), productIdentifiers());
 }
 
 std::string textOf (const juce::AudioProcessorParameter& parameter, float normalised)
