@@ -2,7 +2,6 @@
 
 #include "CorvanelAudioProcessorEditor.h"
 #include "EngineControls.h"
-#include "ParameterIds.h"
 #include "ParameterLayout.h"
 #include "SavedState.h"
 
@@ -14,6 +13,8 @@ CorvanelAudioProcessor::CorvanelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "PARAMETERS", makeParameterLayout())
 {
+    for (const auto& info : velunor::parameterTable)
+        parameterValues[velunor::indexOf (info.parameter)] = parameterState.getRawParameterValue (info.id);
 }
 
 CorvanelAudioProcessor::~CorvanelAudioProcessor() = default;
@@ -30,22 +31,9 @@ void CorvanelAudioProcessor::releaseResources() {}
 
 ParameterSnapshot CorvanelAudioProcessor::readParameters() const
 {
-    const auto read = [this] (const char* identifier)
-    { return parameterState.getRawParameterValue (identifier)->load(); };
-
     ParameterSnapshot values;
-    values.dry = read (ParameterIds::dry);
-    values.wet = read (ParameterIds::wet);
-    values.size = read (ParameterIds::size);
-    values.time = read (ParameterIds::time);
-    values.predelay = read (ParameterIds::predelay);
-    values.tone = read (ParameterIds::tone);
-    values.diffusion = read (ParameterIds::diffusion);
-    values.lowcut = read (ParameterIds::lowcut);
-    values.pregain = read (ParameterIds::pregain);
-    values.freeze = read (ParameterIds::freeze);
-    values.mod = read (ParameterIds::mod);
-    values.quality = read (ParameterIds::quality);
+    for (std::size_t i = 0; i < values.values.size(); ++i)
+        values.values[i] = parameterValues[i]->load();
     return values;
 }
 
@@ -125,9 +113,8 @@ bool CorvanelAudioProcessor::canRestoreStateInformation (const void* data, int s
 juce::StringArray CorvanelAudioProcessor::parameterIdentifiers() const
 {
     juce::StringArray identifiers;
-    for (auto* parameter : getParameters())
-        if (auto* withId = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            identifiers.add (withId->paramID);
+    for (const auto& info : velunor::parameterTable)
+        identifiers.add (info.id);
     return identifiers;
 }
 
