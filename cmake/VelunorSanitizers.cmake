@@ -23,8 +23,10 @@ elseif(VELUNOR_SANITIZER STREQUAL "fuzzer")
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "The fuzzing build needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
     endif()
-    # The fuzzer's driver is linked into the fuzzer alone (tests/fuzz).
-    add_compile_options(-fsanitize=fuzzer-no-link,address ${velunor_undefined_behaviour} -fno-omit-frame-pointer)
+    # The fuzzer's driver is linked into the fuzzer alone (tests/fuzz). Light
+    # optimisation and line tables keep the instrumented framework quick to build.
+    add_compile_options(-fsanitize=fuzzer-no-link,address ${velunor_undefined_behaviour} -fno-omit-frame-pointer
+                        -O1 -gline-tables-only)
     add_link_options(-fsanitize=address ${velunor_undefined_behaviour})
 else()
     message(FATAL_ERROR "VELUNOR_SANITIZER must be address, thread or fuzzer, not '${VELUNOR_SANITIZER}'")
