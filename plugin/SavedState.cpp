@@ -22,6 +22,23 @@ bool hasReasonableShape (const juce::XmlElement& element, int depth)
     return true;
 }
 
+// XML allows no attribute twice; nor does a tree, where a "base64:" attribute
+// also names the property without the prefix. The framework's tree would keep
+// both, and its writer only one, so such a state would not save as it restored.
+bool hasDistinctProperties (const juce::ValueTree& tree)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        for (int j = i + 1; j < tree.getNumProperties(); ++j)
+            if (tree.getPropertyName (i) == tree.getPropertyName (j))
+                return false;
+
+    for (const auto& child : tree)
+        if (! hasDistinctProperties (child))
+            return false;
+
+    return true;
+}
+
 // Puts each parameter's value in the tree as the number it spells, so that nothing
 // later reads the text again; drops children whose value is no number. False when
 // a value is not finite.
@@ -68,7 +85,7 @@ juce::ValueTree readSavedState (const void* data, int sizeInBytes, const juce::I
         return {};
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || ! settleParameterValues (tree, parameterIds))
+    if (! tree.isValid() || ! hasDistinctProperties (tree) || ! settleParameterValues (tree, parameterIds))
         return {};
 
     return tree;

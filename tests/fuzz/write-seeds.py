@@ -96,6 +96,9 @@ def seeds():
                        ("empty", ""), ("not-a-number", "abc")):
         values = dict(defaults, wet=text)
         yield f"value-{name}", with_trailer(processor_block(state_text(values)))
+    # Found by the fuzzer: an attribute twice, which the framework's tree keeps and its writer drops.
+    yield "duplicate-attribute", with_trailer(processor_block(state_text(defaults).replace(
+        b'<PARAM id="lowcut" value="80.0"/>', b'<PARAM id="lowcut"  id="quality" value="1.0"/>')))
     yield "value-missing", with_trailer(processor_block(state_text(defaults).replace(
         b'<PARAM id="wet" value="0.35"/>', b'<PARAM id="wet"/>')))
 

@@ -289,6 +289,13 @@ TEST_F (StateRefusal, DeclarationsDeepNestingAndBulkAreRefused)
         { "100 attributes on one element", stateAround ("<X" + repeated (" a=\"\"", 100) + "/>") },
         { "1,000 children", stateAround (repeated ("<X/>", 1000)) },
         { "larger than any state of ours", stateAround ("<X note=\"" + std::string (70 * 1024, 'n') + "\"/>") },
+        // The framework's tree would keep both, its writer only the last: the state
+        // would not save as it restored.
+        { "an attribute twice", stateAround ("<PARAM id=\"lowcut\" id=\"quality\" value=\"1.0\"/>") },
+        { "an attribute twice on the root", "<PARAMETERS a=\"1\" a=\"2\"><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>" },
+        { "an attribute and its base64 form",
+          stateAround ("<PARAM id=\"mod\" value=\"0.5\" base64:value=\""
+                       + juce::MemoryBlock ("0.1", 3).toBase64Encoding().toStdString() + "\"/>") },
     };
 
     for (const auto& c : cases)
