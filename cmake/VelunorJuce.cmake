@@ -3,6 +3,8 @@
 # VELUNOR_JUCE_DIR (for example JUCE 8 on a Windows machine), used as it is.
 if(VELUNOR_JUCE_DIR)
     add_subdirectory("${VELUNOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+    # The tree's project() sets its version in its own scope only.
+    get_directory_property(JUCE_VERSION DIRECTORY "${VELUNOR_JUCE_DIR}" DEFINITION JUCE_VERSION)
 else()
     include(VelunorPatchedJuce)
     # The package's image and zip code expects system libraries a MinGW build must bring.
