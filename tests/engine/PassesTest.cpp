@@ -21,7 +21,7 @@ namespace
     struct PassCase
     {
         std::string name;
-        Controls controls;
+        ParameterSnapshot controls;
         float sizeScale = -1.0f; // set directly when not negative, for sizes the parameter cannot reach
         float amplitude = 0.5f;
         bool badInput = false;   // a NaN, an infinity and a run of huge values in the input
@@ -32,12 +32,12 @@ namespace
         *out << c.name;
     }
 
-    Controls with (int quality, float mod, float size)
+    ParameterSnapshot with (int quality, float mod, float size)
     {
-        Controls c;
-        c.quality = quality;
-        c.mod = mod;
-        c.size = size;
+        ParameterSnapshot c;
+        c[Parameter::quality] = static_cast<float> (quality);
+        c[Parameter::mod] = mod;
+        c[Parameter::size] = size;
         return c;
     }
 
@@ -52,23 +52,23 @@ namespace
         PassCase largest { "largest_size_full_sweep", with (1, 1.0f, 1.0f) }; // both swept reads hit their clamps
         cases.push_back (largest);
         PassCase smallest { "smallest_size_half_sweep", with (2, 0.5f, 0.0f) };
-        smallest.controls.preDelayMs = 10.0f;
+        smallest.controls[Parameter::predelay] = 10.0f;
         cases.push_back (smallest);
         PassCase frozen { "freeze_burst_loud", with (3, 0.3f, 0.9f), -1.0f, 4.0f };
-        frozen.controls.freeze = true;
-        frozen.controls.preGain = 4.0f;
-        frozen.controls.diffusion = 1.0f;
-        frozen.controls.lowCutHz = 1000.0f;
+        frozen.controls[Parameter::freeze] = 1.0f;
+        frozen.controls[Parameter::pregain] = 4.0f;
+        frozen.controls[Parameter::diffusion] = 1.0f;
+        frozen.controls[Parameter::lowcut] = 1000.0f;
         cases.push_back (frozen);
         // Sizes far below the parameter's range: delays of a few samples, runs of one sample.
         cases.push_back ({ "tiny_size", with (1, 0.0f, 0.0f), 0.03f });
         cases.push_back ({ "tiny_size_swept", with (0, 1.0f, 0.0f), 0.004f });
         PassCase bad { "non_finite_input", with (1, 0.0f, 1.0f), -1.0f, 0.5f, true };
-        bad.controls.preGain = 4.0f;
+        bad.controls[Parameter::pregain] = 4.0f;
         cases.push_back (bad);
         PassCase badSwept = bad;
         badSwept.name = "non_finite_input_swept";
-        badSwept.controls.mod = 1.0f;
+        badSwept.controls[Parameter::mod] = 1.0f;
         cases.push_back (badSwept);
         return cases;
     }
@@ -90,7 +90,7 @@ namespace
     void setUp (Engine& engine, const PassCase& c)
     {
         engine.prepare (48000.0);
-        applyControls (engine, c.controls);
+        applyToEngine (c.controls, engine);
         if (c.sizeScale >= 0.0f)
             engine.sizeScale = c.sizeScale;
     }
@@ -239,10 +239,10 @@ namespace
         engine.prepare (48000.0);
         reference.prepare (48000.0);
         // A second of reverb first, so that the wet values move.
-        Controls warm = with (0, 0.0f, 0.5f);
-        warm.preGain = 2.0f;
-        applyControls (engine, warm);
-        applyControls (reference, warm);
+        ParameterSnapshot warm = with (0, 0.0f, 0.5f);
+        warm[Parameter::pregain] = 2.0f;
+        applyToEngine (warm, engine);
+        applyToEngine (warm, reference);
         auto warmUp = noise (48000, 0.5f, 7);
         auto warmUpToo = warmUp;
         processInBlocks (engine, warmUp, 256);
@@ -257,10 +257,10 @@ namespace
         for (int i = 0; i < 8; ++i)
         {
             const auto count = static_cast<std::size_t> (lengths[i]);
-            Controls c = with (qualities[i], 0.0f, 0.5f);
-            c.preGain = 2.0f;
-            applyControls (engine, c);
-            applyControls (reference, c);
+            ParameterSnapshot c = with (qualities[i], 0.0f, 0.5f);
+            c[Parameter::pregain] = 2.0f;
+            applyToEngine (c, engine);
+            applyToEngine (c, reference);
 
             std::vector<StereoFrame> expected (input.begin() + static_cast<std::ptrdiff_t> (first),
                                                input.begin() + static_cast<std::ptrdiff_t> (first + count));
