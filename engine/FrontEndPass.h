@@ -68,47 +68,31 @@ namespace velunor
         modulation::ChorusScratch<Frames> chorus;
     };
 
-    // The stages run one after another over the chunk, each in its own loop, so that the
-    // loops making maths-library calls carry almost nothing else across the calls. With
-    // Sweeping false the oscillators' cosines are multiplied by a zero depth, so only the
-    // chunk's last ones, which the engine keeps, are computed.
+    // The stages run one after another over the chunk, so that the loops making maths-library
+    // calls carry almost nothing else across the calls. The stages of one sample do not
+    // depend on each other here, except the pre-delay on the chorus, so the loops may take
+    // them in any order. With Sweeping false the oscillators' cosines are multiplied by a zero
+    // depth, so only the chunk's last ones, which the engine keeps, are computed.
     template <bool Sweeping, std::size_t Frames>
     inline void runFrontEnd (FrontEndState& s, const BlockSettings& b, StereoFrame* chorusLine, StereoFrame* preDelayLine,
                              const StereoFrame* dry, int count, FrontEndScratch<Frames>& scratch) noexcept
     {
         FrontEndState local = s;
 
-        // Network oscillators: phases first, then (while they sweep anything) their cosines.
+        const StereoFrame* const modulated =
+            modulation::runChorus (local.chorus, b.chorus, chorusLine, dry, count, scratch.modulated, scratch.chorus);
+
+        // The network oscillators' phases, then the pre-delay, mono sum, low cut and input gain.
+        // None of these depends on another, and each carries a short chain from sample to
+        // sample, so they share one loop, where their chains overlap.
+        const bool preDelayed = b.preDelaySamples > 0;
         for (int n = 0; n < count; ++n)
         {
             local.phaseA = advancePhase (local.phaseA, b.phaseIncrementA);
             local.phaseB = advancePhase (local.phaseB, b.phaseIncrementB);
             scratch.cosA[n] = twoPi * local.phaseA;
             scratch.cosB[n] = twoPi * local.phaseB;
-        }
-        if constexpr (Sweeping)
-        {
-            for (int n = 0; n < count; ++n)
-            {
-                scratch.cosA[n] = std::cos (scratch.cosA[n]);
-                scratch.cosB[n] = std::cos (scratch.cosB[n]);
-            }
-            local.cosA = scratch.cosA[count - 1];
-            local.cosB = scratch.cosB[count - 1];
-        }
-        else
-        {
-            local.cosA = std::cos (scratch.cosA[count - 1]);
-            local.cosB = std::cos (scratch.cosB[count - 1]);
-        }
 
-        const StereoFrame* const modulated =
-            modulation::runChorus (local.chorus, b.chorus, chorusLine, dry, count, scratch.modulated, scratch.chorus);
-
-        // Pre-delay, then mono sum, low cut and input gain.
-        const bool preDelayed = b.preDelaySamples > 0;
-        for (int n = 0; n < count; ++n)
-        {
             // The pre-delay reads before it records, so one sample of delay is the previous frame.
             const StereoFrame current = modulated[n];
             const StereoFrame delayed = preDelayed ? preDelayLine[local.preRead] : current;
@@ -130,6 +114,24 @@ namespace velunor
                 gained = 0.0f;
             }
             scratch.networkInput[n] = gained;
+        }
+
+        // The oscillators' cosines while they sweep anything; otherwise only the chunk's last
+        // ones, which the engine keeps.
+        if constexpr (Sweeping)
+        {
+            for (int n = 0; n < count; ++n)
+            {
+                scratch.cosA[n] = std::cos (scratch.cosA[n]);
+                scratch.cosB[n] = std::cos (scratch.cosB[n]);
+            }
+            local.cosA = scratch.cosA[count - 1];
+            local.cosB = scratch.cosB[count - 1];
+        }
+        else
+        {
+            local.cosA = std::cos (scratch.cosA[count - 1]);
+            local.cosB = std::cos (scratch.cosB[count - 1]);
         }
         s = local;
     }

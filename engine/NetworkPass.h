@@ -262,16 +262,13 @@ namespace velunor
         // The damping one-poles, the tank's only recurrences. A damping state that overflowed
         // would stay non-finite for good, so it restarts from zero; as that is rare, the run
         // goes without the check on its serial chain first and is redone with it if needed.
-        for (int j = 0; j < count; ++j)
-        {
-            scratch.halfA[j] = scratch.fromB[j] * k + scratch.diffused[j];
-            scratch.halfB[j] = scratch.fromA[j] * k + scratch.diffused[j];
-        }
         float dampA = s.dampA;
         float dampB = s.dampB;
         bool allFinite = true;
         for (int j = 0; j < count; ++j)
         {
+            scratch.halfA[j] = scratch.fromB[j] * k + scratch.diffused[j];
+            scratch.halfB[j] = scratch.fromA[j] * k + scratch.diffused[j];
             dampA = dampA + (scratch.halfA[j] - dampA) * c;
             dampB = dampB + (scratch.halfB[j] - dampB) * c;
             allFinite = allFinite & (std::fabs (dampA) <= std::numeric_limits<float>::max())

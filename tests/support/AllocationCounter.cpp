@@ -11,13 +11,15 @@
 
 namespace
 {
-    std::atomic<bool> counting { false };
+    // Only the thread that opened the scope counts: the audio path runs on one thread, and
+    // what other threads do meanwhile is none of its business.
+    thread_local bool counting = false;
     std::atomic<long> allocationCount { 0 };
     std::atomic<long> lockCount { 0 };
 
     void noteAllocation() noexcept
     {
-        if (counting.load (std::memory_order_relaxed))
+        if (counting)
             allocationCount.fetch_add (1, std::memory_order_relaxed);
     }
 
@@ -121,7 +123,7 @@ extern "C"
             next = reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
             library.store (next, std::memory_order_release);
         }
-        if (counting.load (std::memory_order_relaxed))
+        if (counting)
             lockCount.fetch_add (1, std::memory_order_relaxed);
         return next (mutex);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Counts heap allocations and mutex locks made anywhere in the program while a
-// CountingScope is alive, to prove that an audio path does neither. Linking this library
+// Counts the heap allocations and mutex locks that a thread makes, anywhere in the program,
+// while a CountingScope it opened is alive, to prove that an audio path does neither. Linking this library
 // replaces the program's allocation functions (operator new and, with the GNU C library,
 // malloc, calloc and realloc) and its pthread_mutex_lock with counting versions, so link it
 // only into the programs that count.
@@ -10,7 +10,7 @@ namespace velunor::testing
     class CountingScope
     {
     public:
-        // Zeroes both counts and starts counting.
+        // Zeroes both counts and starts counting on the calling thread.
         CountingScope();
         // Stops counting; the counts stay readable.
         ~CountingScope();
