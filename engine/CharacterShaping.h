@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Character.h"
 #include "Rounding.h"
 #include "SaturatingQuantiser.h"
 
@@ -45,19 +44,5 @@ namespace velunor::character
     inline float scorchedCassette (float wet) noexcept
     {
         return scorchedCassette (wet, muLawNormaliser());
-    }
-
-    // One wet value shaped by a character, with the platform's maths.
-    template <Character C>
-    inline float shape (float wet, float muLawNorm) noexcept
-    {
-        if constexpr (C == Character::coldDigital)
-            return coldDigital (wet);
-        else if constexpr (C == Character::sunnyTape)
-            return sunnyTape (wet);
-        else if constexpr (C == Character::scorchedCassette)
-            return scorchedCassette (wet, muLawNorm);
-        else
-            return wet;
     }
 }

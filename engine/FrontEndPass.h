@@ -102,6 +102,8 @@ namespace velunor
 
             // A non-finite result would poison the high-pass for good, so it restarts the
             // filter and the network hears silence for that sample instead.
+            // The sums in this order, (mono + previous output) - previous input: floating-point
+            // addition is not associative, so any other order changes bits.
             const float mono = (delayed.left + delayed.right) * 0.5f;
             const float highPassed = (mono + local.lowCutOut - local.lowCutIn) * b.lowCutCoeff;
             local.lowCutIn = mono;

@@ -49,10 +49,15 @@ namespace velunor
     template <std::size_t Frames>
     struct NetworkScratch
     {
-        float fromB[Frames];    // half A's swept read of half B's delay
-        float fromA[Frames];    // half B's read of half A's delay
-        float diffused[Frames]; // the diffusers' output, both halves' input
-        float halfA[Frames];
+        float fromB[Frames];       // half A's swept read of half B's delay
+        float fromBNext[Frames];   // the word after it, the read's second interpolation point
+        float fromA[Frames];       // half B's read of half A's delay
+        float diffused[Frames];    // the diffusers' output, both halves' input
+        float feedA[Frames];       // what each half's damping one-pole moves towards
+        float feedB[Frames];
+        float dampedA[Frames];     // the one-poles' output, the halves' allpasses' input
+        float dampedB[Frames];
+        float halfA[Frames];       // each half's output, stored in its delay
         float halfB[Frames];
     };
 
@@ -224,9 +229,9 @@ namespace velunor
             // A zero depth times any cosine is a zero: the position is the same every sample.
             const SweptPosition fixed = sweptPosition (tankSweepCentre, 0.0f, 0.0f, size, tankSweepLimit);
             readRun (memory, head, count, tankDelayB.base + fixed.whole, scratch.fromB);
-            readRun (memory, head, count, tankDelayB.base + fixed.whole + 1, scratch.halfA);
+            readRun (memory, head, count, tankDelayB.base + fixed.whole + 1, scratch.fromBNext);
             for (int j = 0; j < count; ++j)
-                scratch.fromB[j] = scratch.fromB[j] + (scratch.halfA[j] - scratch.fromB[j]) * fixed.fraction;
+                scratch.fromB[j] = scratch.fromB[j] + (scratch.fromBNext[j] - scratch.fromB[j]) * fixed.fraction;
         }
         readRun (memory, head, count, taps.delayARead, scratch.fromA);
 
@@ -255,26 +260,30 @@ namespace velunor
             scratch.diffused[j] = r - g * w;
         }
 
-        runAllpass<AllpassForm::plus> (memory, head, count, diffuser2.base, taps.diffuserRead[1], g, scratch.diffused, scratch.diffused);
-        runAllpass<AllpassForm::plus> (memory, head, count, diffuser3.base, taps.diffuserRead[2], g, scratch.diffused, scratch.diffused);
-        runAllpass<AllpassForm::plus> (memory, head, count, diffuser4.base, taps.diffuserRead[3], g, scratch.diffused, scratch.diffused);
+        float* const diffused = scratch.diffused;
+        runAllpass<AllpassForm::plus> (memory, head, count, diffuser2.base, taps.diffuserRead[1], g, diffused, diffused);
+        runAllpass<AllpassForm::plus> (memory, head, count, diffuser3.base, taps.diffuserRead[2], g, diffused, diffused);
+        runAllpass<AllpassForm::plus> (memory, head, count, diffuser4.base, taps.diffuserRead[3], g, diffused, diffused);
 
-        // The damping one-poles, the tank's only recurrences. A damping state that overflowed
-        // would stay non-finite for good, so it restarts from zero; as that is rare, the run
-        // goes without the check on its serial chain first and is redone with it if needed.
+        // The damping one-poles, the tank's only recurrences, both in one loop so that their
+        // chains overlap. A damping state that overflowed would stay non-finite for good, so
+        // it restarts from zero; as that is rare, the run goes without the check on the chain
+        // first and is redone with it when needed.
         float dampA = s.dampA;
         float dampB = s.dampB;
         bool allFinite = true;
         for (int j = 0; j < count; ++j)
         {
-            scratch.halfA[j] = scratch.fromB[j] * k + scratch.diffused[j];
-            scratch.halfB[j] = scratch.fromA[j] * k + scratch.diffused[j];
-            dampA = dampA + (scratch.halfA[j] - dampA) * c;
-            dampB = dampB + (scratch.halfB[j] - dampB) * c;
+            scratch.feedA[j] = scratch.fromB[j] * k + diffused[j];
+            scratch.feedB[j] = scratch.fromA[j] * k + diffused[j];
+            // The step towards the feed added to the state, not the weighted sum it equals on
+            // paper: the two round differently.
+            dampA = dampA + (scratch.feedA[j] - dampA) * c;
+            dampB = dampB + (scratch.feedB[j] - dampB) * c;
             allFinite = allFinite & (std::fabs (dampA) <= std::numeric_limits<float>::max())
                       & (std::fabs (dampB) <= std::numeric_limits<float>::max());
-            scratch.fromB[j] = dampA;
-            scratch.fromA[j] = dampB;
+            scratch.dampedA[j] = dampA;
+            scratch.dampedB[j] = dampB;
         }
         if (! allFinite)
         {
@@ -282,25 +291,27 @@ namespace velunor
             dampB = s.dampB;
             for (int j = 0; j < count; ++j)
             {
-                dampA = finiteOrZero (dampA + (scratch.halfA[j] - dampA) * c);
-                dampB = finiteOrZero (dampB + (scratch.halfB[j] - dampB) * c);
-                scratch.fromB[j] = dampA;
-                scratch.fromA[j] = dampB;
+                dampA = finiteOrZero (dampA + (scratch.feedA[j] - dampA) * c);
+                dampB = finiteOrZero (dampB + (scratch.feedB[j] - dampB) * c);
+                scratch.dampedA[j] = dampA;
+                scratch.dampedB[j] = dampB;
             }
         }
 
         // Half A: allpass forms minus then plus, into its delay; half B: plus then minus.
-        runAllpass<AllpassForm::minus> (memory, head, count, tankAllpassA1.base, taps.allpassA1Read, g, scratch.fromB, scratch.halfA);
-        runAllpass<AllpassForm::plus> (memory, head, count, tankAllpassA2.base, taps.allpassA2Read, g, scratch.halfA, scratch.halfA);
-        storeRun (memory, head, count, tankDelayA.base, scratch.halfA);
-        runAllpass<AllpassForm::plus> (memory, head, count, tankAllpassB1.base, taps.allpassB1Read, g, scratch.fromA, scratch.halfB);
-        runAllpass<AllpassForm::minus> (memory, head, count, tankAllpassB2.base, taps.allpassB2Read, g, scratch.halfB, scratch.halfB);
-        storeRun (memory, head, count, tankDelayB.base, scratch.halfB);
+        float* const halfA = scratch.halfA;
+        float* const halfB = scratch.halfB;
+        runAllpass<AllpassForm::minus> (memory, head, count, tankAllpassA1.base, taps.allpassA1Read, g, scratch.dampedA, halfA);
+        runAllpass<AllpassForm::plus> (memory, head, count, tankAllpassA2.base, taps.allpassA2Read, g, halfA, halfA);
+        storeRun (memory, head, count, tankDelayA.base, halfA);
+        runAllpass<AllpassForm::plus> (memory, head, count, tankAllpassB1.base, taps.allpassB1Read, g, scratch.dampedB, halfB);
+        runAllpass<AllpassForm::minus> (memory, head, count, tankAllpassB2.base, taps.allpassB2Read, g, halfB, halfB);
+        storeRun (memory, head, count, tankDelayB.base, halfB);
 
         for (int j = 0; j < count; ++j)
         {
-            wetLeft[j] = 2.0f * scratch.halfA[j];
-            wetRight[j] = 2.0f * scratch.halfB[j];
+            wetLeft[j] = 2.0f * halfA[j];
+            wetRight[j] = 2.0f * halfB[j];
         }
 
         s = { (head - (count - 1)) & q12::indexMask, burst, dampA, dampB };

@@ -104,7 +104,8 @@ namespace velunor
                 --local.counter;
             }
             const StereoFrame dry = frames[n];
-            frames[n] = { local.heldLeft * b.wetGain + dry.left * b.dryGain, local.heldRight * b.wetGain + dry.right * b.dryGain };
+            frames[n] = { local.heldLeft * b.wetGain + dry.left * b.dryGain,
+                          local.heldRight * b.wetGain + dry.right * b.dryGain };
         }
 
         for (int n = 0; n < count; ++n)

@@ -38,7 +38,8 @@ namespace
 
     size_t modulationLineLength (double rate)
     {
-        return static_cast<size_t> (std::max (shortestChorusLine, chorusSpareFrames + static_cast<int32_t> (chorusLineSeconds * rate)));
+        const int32_t frames = chorusSpareFrames + static_cast<int32_t> (chorusLineSeconds * rate);
+        return static_cast<size_t> (std::max (shortestChorusLine, frames));
     }
 }
 

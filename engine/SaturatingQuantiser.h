@@ -23,7 +23,7 @@ namespace velunor::character
         float divisor;
         float steps;
 
-        // The shape, with the platform's tanh.
+        // The shape, with the platform's tanh; divided, then scaled, in that order.
         float exact (float wet) const noexcept
         {
             return roundHalfAwayFromZero (std::tanh (drive * wet) / divisor * steps) / steps;

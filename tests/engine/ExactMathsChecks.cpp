@@ -210,7 +210,8 @@ namespace
             const bool expected = x == 0.0f ? bitsOf (decided) == bitsOf (shape.exact (x)) : std::isnan (decided);
             if (! expected)
             {
-                std::printf ("%s: decide(%.9g) should %s\n", name, static_cast<double> (x), x == 0.0f ? "keep the zero" : "be undecided");
+                std::printf ("%s: decide(%.9g) should %s\n", name, static_cast<double> (x),
+                             x == 0.0f ? "keep the zero" : "be undecided");
                 ok = false;
             }
         }
@@ -221,7 +222,8 @@ namespace
     {
 #if VELUNOR_HAS_SSE2
         using namespace velunor;
-        const Findings stores = forEachFloat (0, 0x3fffffffu, FloatingPointMode::asThePluginRuns, [] (uint32_t quarter, Findings& found) {
+        const auto mode = FloatingPointMode::asThePluginRuns;
+        const Findings stores = forEachFloat (0, 0x3fffffffu, mode, [] (uint32_t quarter, Findings& found) {
             // Four floats a call: quarter selects them across the four quarters of all patterns.
             float values[4];
             for (uint32_t lane = 0; lane < 4; ++lane)

@@ -106,15 +106,15 @@ namespace enginetest
             float* left = wetLeft.data() + first;
             float* right = wetRight.data() + first;
             StereoFrame* chunk = frames.data() + first;
+            auto run = &runOutput<Character::scorchedCassette>;
             switch (settings.character)
             {
-                case Character::clean48k: runOutput<Character::clean48k> (state, settings, left, right, chunk, length); break;
-                case Character::coldDigital: runOutput<Character::coldDigital> (state, settings, left, right, chunk, length); break;
-                case Character::sunnyTape: runOutput<Character::sunnyTape> (state, settings, left, right, chunk, length); break;
-                case Character::scorchedCassette:
-                    runOutput<Character::scorchedCassette> (state, settings, left, right, chunk, length);
-                    break;
+                case Character::clean48k: run = &runOutput<Character::clean48k>; break;
+                case Character::coldDigital: run = &runOutput<Character::coldDigital>; break;
+                case Character::sunnyTape: run = &runOutput<Character::sunnyTape>; break;
+                case Character::scorchedCassette: break;
             }
+            run (state, settings, left, right, chunk, length);
         }
         storeHold (engine, state);
     }

@@ -12,7 +12,11 @@ namespace velunor::testing
     {
         double sum = 0.0;
         for (std::size_t i = from; i < to && i < signal.size(); ++i)
-            sum += static_cast<double> (signal[i].left) * signal[i].left + static_cast<double> (signal[i].right) * signal[i].right;
+        {
+            const double left = signal[i].left;
+            const double right = signal[i].right;
+            sum += left * left + right * right;
+        }
         return sum;
     }
 
