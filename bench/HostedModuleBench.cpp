@@ -2,7 +2,7 @@
 // own VST3 host, at 48 kHz in blocks of 256 frames with its default settings, so that the
 // framework's wrapper and the plug-in's block callback count along with the engine. Only
 // the module's process calls are timed (thread CPU time), as a host's meter would time
-// them. The time column is per block.
+// them. The time column is per batch of 16 blocks.
 
 #include "BenchSupport.h"
 #include "HostObjects.h"
@@ -101,7 +101,7 @@ namespace
             const tresult result = processBatch();
             const double done = threadSeconds();
             benchmark::DoNotOptimize (result);
-            state.SetIterationTime ((done - start) / blocksPerBatch);
+            state.SetIterationTime (done - start);
             seconds += done - start;
         }
         reportCost (state, "module", seconds, static_cast<double> (state.iterations()) * blockSize * blocksPerBatch);

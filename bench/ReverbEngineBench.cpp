@@ -4,7 +4,7 @@
 // runs the same batch of blocks through one and then the other, so they share the
 // machine's state from moment to moment. Counters: each one's CPU time per frame and
 // real-time factor, and the speed-up (the model's time divided by the engine's). The time
-// column is the engine's alone, per block.
+// column is the engine's alone, per batch of 16 blocks.
 
 #include "BenchSupport.h"
 #include "EngineControls.h"
@@ -77,7 +77,7 @@ namespace
             benchmark::ClobberMemory();
             const double modelDone = threadSeconds();
 
-            state.SetIterationTime ((engineDone - start) / blocksPerBatch);
+            state.SetIterationTime (engineDone - start);
             engineSeconds += engineDone - start;
             modelSeconds += modelDone - engineDone;
         }
