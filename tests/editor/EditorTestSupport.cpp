@@ -6,13 +6,26 @@
 #include <cmath>
 #include <cstdlib>
 
-#if ! JUCE_MODAL_LOOPS_PERMITTED
-namespace juce
-{
 // The framework's own message pump step, defined on Linux and Windows. The
 // plug-in build does not permit modal loops, so runDispatchLoopUntil is absent.
+#if JUCE_MAJOR_VERSION >= 8
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+namespace
+{
+using juce::detail::dispatchNextMessageOnSystemQueue;
+}
+#else
+namespace juce
+{
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
+namespace
+{
+using juce::dispatchNextMessageOnSystemQueue;
+}
 #endif
 
 void EditorTest::setPlain (const juce::String& parameterID, float value)
@@ -116,7 +129,7 @@ bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMillisecon
 #if JUCE_MODAL_LOOPS_PERMITTED
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 #else
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (! dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 #endif
     }
@@ -129,7 +142,7 @@ void pumpPendingMessages()
 #if JUCE_MODAL_LOOPS_PERMITTED
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 #else
-    while (juce::dispatchNextMessageOnSystemQueue (true))
+    while (dispatchNextMessageOnSystemQueue (true))
     {
     }
 #endif
