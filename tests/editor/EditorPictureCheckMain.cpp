@@ -6,10 +6,11 @@
 //   velunor_editor_picture_check editor.png
 //
 // Exit status: 0 when every probe holds, 1 when one does not, 2 when the file is
-// not a picture.
+// not a PNG picture.
 
 #include "CorvanelAudioProcessor.h"
 #include "EditorPictureProbes.h"
+#include "PngPicture.h"
 
 #include <juce_events/juce_events.h>
 
@@ -20,6 +21,9 @@ namespace
 {
 constexpr int probesFailed = 1;
 constexpr int notAPicture = 2;
+
+// The editor's picture takes tens of kilobytes; a file far larger is not one.
+constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
 } // namespace
 
 int main (int argc, char** argv)
@@ -34,12 +38,16 @@ int main (int argc, char** argv)
     }
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1]));
-    const auto picture = juce::ImageFileFormat::loadFrom (file);
-    if (! picture.isValid())
+    juce::MemoryBlock bytes;
+    const auto decoded = file.getSize() <= maxFileBytes && file.loadFileAsData (bytes)
+                             ? decodePngPicture (bytes.getData(), bytes.getSize())
+                             : std::nullopt;
+    if (! decoded)
     {
-        std::cerr << "velunor_editor_picture_check: no picture in " << file.getFullPathName() << "\n";
+        std::cerr << "velunor_editor_picture_check: no PNG picture in " << file.getFullPathName() << "\n";
         return notAPicture;
     }
+    const auto& picture = *decoded;
 
     // velunor-snapshot draws a fresh instance, so its knobs point at the defaults.
     CorvanelAudioProcessor freshInstance;

@@ -164,6 +164,28 @@ void checkKnob (const juce::Image& picture, const KnobPlace& place, float positi
                          dot.getDistanceFrom (expectedDot) <= dotTolerance,
                          "dot centred at " + dot.toString() + ", expected " + expectedDot.toString() });
 }
+// Where text is drawn, each box clear of every other shape. Which glyphs land
+// there depends on the typeface; that some do, in ink, does not.
+struct TextBox
+{
+    juce::String what;
+    juce::Rectangle<int> area;
+};
+
+std::vector<TextBox> textBoxes()
+{
+    std::vector<TextBox> boxes {
+        { "title", { 75, 72, 750, 58 } },
+        { "selector text", { 150, 431, 250, 28 } },
+        { "freeze caption", { 476, 431, 275, 28 } },
+    };
+    for (const auto& place : knobPlaces)
+    {
+        const auto knob = knobBounds (place);
+        boxes.push_back ({ juce::String (place.caption) + " caption", { knob.getX() - 16, knob.getBottom() + 3, 112, 26 } });
+    }
+    return boxes;
+}
 } // namespace
 
 std::vector<ProbeResult> checkEditorPicture (const juce::Image& picture, const KnobPosition& knobPosition)
@@ -187,6 +209,10 @@ std::vector<ProbeResult> checkEditorPicture (const juce::Image& picture, const K
 
     for (const auto& place : knobPlaces)
         checkKnob (picture, place, knobPosition (place.parameterID), results);
+
+    for (const auto& box : textBoxes())
+        results.push_back ({ box.what + " drawn in " + box.area.toString(), ! inkBounds (picture, box.area).isEmpty(),
+                             "no pixel in the box is more than half ink" });
 
     return results;
 }

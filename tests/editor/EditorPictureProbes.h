@@ -8,7 +8,7 @@
 
 // What the editor's 900 x 560 picture must show wherever the typeface has no say:
 // background, panel with its shadow and outline, rule, knobs with their pointer
-// dots, selector box and chevron, freeze box. The editor tests check a picture
+// dots, selector box and chevron, freeze box, and some ink in every text's box. The editor tests check a picture
 // rendered here; velunor_editor_picture_check checks one rendered elsewhere (the
 // Windows build, under Wine) and read back from a PNG.
 
@@ -51,6 +51,6 @@ struct ProbeResult
 using KnobPosition = std::function<float (const juce::String& parameterID)>;
 
 // Every check of the editor's picture, given where the knobs point: one result per
-// pixel probe, per chevron point, per knob ring, face and dot. A picture of another
-// size gives a single failing result.
+// pixel probe, per chevron point, per knob ring, face and dot, per text box. A
+// picture of another size gives a single failing result.
 std::vector<ProbeResult> checkEditorPicture (const juce::Image& picture, const KnobPosition& knobPosition);
