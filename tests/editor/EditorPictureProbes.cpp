@@ -164,6 +164,7 @@ void checkKnob (const juce::Image& picture, const KnobPlace& place, float positi
                          dot.getDistanceFrom (expectedDot) <= dotTolerance,
                          "dot centred at " + dot.toString() + ", expected " + expectedDot.toString() });
 }
+
 // Where text is drawn, each box clear of every other shape. Which glyphs land
 // there depends on the typeface; that some do, in ink, does not.
 struct TextBox

@@ -7,6 +7,8 @@
 #include "EditorTestSupport.h"
 #include "Palette.h"
 
+#include <algorithm>
+
 namespace
 {
 std::vector<ProbeResult> failuresAmong (const std::vector<ProbeResult>& results)
@@ -49,8 +51,14 @@ TEST_F (EditorTest, KnobDotsFollowTheirParameters)
         processor.parameterState.getParameter (knobPlaces[i].parameterID)
             ->setValueNotifyingHost (float (i) / float (knobPlaces.size() - 1));
 
-    for (const auto& failure : failuresAmong (checkEditorPicture (render (*editor), currentKnobPositions())))
-        ADD_FAILURE() << failure.what << ": " << failure.detail;
+    size_t dotChecks = 0;
+    for (const auto& result : checkEditorPicture (render (*editor), currentKnobPositions()))
+    {
+        if (result.what.contains ("pointer dot"))
+            ++dotChecks;
+        EXPECT_TRUE (result.holds) << result.what << ": " << result.detail;
+    }
+    EXPECT_EQ (dotChecks, knobPlaces.size());
 }
 
 // The probes must tell a faulty picture from a good one, not merely pass.
@@ -60,6 +68,8 @@ TEST_F (EditorTest, ProbesRejectAFaultyPicture)
 
     const auto moved = failuresAmong (checkEditorPicture (movedDownOnePixel (picture), currentKnobPositions()));
     EXPECT_GT (moved.size(), 10u) << "a panel at y 53 instead of 52";
+    EXPECT_TRUE (std::any_of (moved.begin(), moved.end(), [] (const ProbeResult& failure)
+                              { return failure.what.contains ("panel not at y 53"); }));
 
     const auto blank = failuresAmong (checkEditorPicture (blankPicture(), currentKnobPositions()));
     EXPECT_GT (blank.size(), 50u) << "a blank picture";
