@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "ProcessorTestSupport.h"
+
 #if ! JUCE_MODAL_LOOPS_PERMITTED
 namespace juce
 {
@@ -9,15 +11,14 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 #endif
 
-void EditorTest::setPlain (const juce::String& parameterID, float plainValue)
+void EditorTest::setPlain (const juce::String& parameterID, float value)
 {
-    auto* parameter = processor.parameterState.getParameter (parameterID);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    ::setPlain (processor, parameterID, value);
 }
 
 float EditorTest::plain (const juce::String& parameterID)
 {
-    return processor.parameterState.getRawParameterValue (parameterID)->load();
+    return plainValue (processor, parameterID);
 }
 
 KnobPosition EditorTest::currentKnobPositions()
