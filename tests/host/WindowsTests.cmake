@@ -53,6 +53,9 @@ set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
 add_custom_target(velunor_windows_checks)
 add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks)
 
+# The editor drawn under Wine and checked at its pixel probes.
+include(WindowsEditorTests.cmake)
+
 # The engine's exact shortcuts (inline rounding, the fast path of the quantising
 # characters, the four-lane Q12 access), checked for every float they take against this
 # C runtime's maths, which rounds differently from the GNU C library's in places.
