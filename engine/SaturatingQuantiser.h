@@ -29,19 +29,20 @@ namespace velunor::character
             return roundHalfAwayFromZero (std::tanh (drive * wet) / divisor * steps) / steps;
         }
 
-        // Magnitudes decide() takes besides zero: the binades from 2^-14 up to 8. Below
-        // them Cold Digital's and Sunny Tape's output is zero or a step or two; above, tanh
-        // is within an ulp of 1.
+        // Magnitudes decide() takes besides zero: the binades from 2^-14 up to 8, where wet
+        // values spend their time and which the exhaustive check can cover in seconds. The
+        // few values below (the last of a dying tail) and above (overload) are shaped exactly.
         static constexpr float smallestDecided = 0x1p-14f;
         static constexpr float decidedLimit = 8.0f;
         // The approximated step position is trusted only this far from a rounding boundary;
-        // its error is below 0.0015 steps over the range (see decide()).
+        // its error is below 0.0015 steps over the range (the exhaustive check prints it).
         static constexpr float boundaryMargin = 1.0f / 128.0f;
 
         // exact (wet) where the approximation decides it, NaN where it does not.
         float decide (float wet) const noexcept
         {
             const float magnitude = std::fabs (wet);
+            // & and |, not && and ||: no branches, so that a loop over decide() runs four lanes wide.
             const bool inRange = (magnitude < decidedLimit) & ((magnitude >= smallestDecided) | (magnitude == 0.0f));
 
             const float position = approximatePosition (heldInRange (magnitude));
