@@ -58,13 +58,13 @@ struct ReferenceReverb
     // `trace` points at a vector, so that each pass of the engine can be held to them alone.
     struct StageValues
     {
-        float cosA;         // oscillator cosines (step 1)
+        float cosA;            // the oscillators' cosines (step 1)
         float cosB;
-        StereoFrame modulated;     // the chorus's output (step 3)
-        float networkInput;        // after the low cut and input gain, before any freeze burst (step 5)
-        float wetLeft;             // the tank halves' raw wet values (steps 7 and 9)
+        StereoFrame modulated; // the chorus's output (step 3)
+        float networkInput;    // after the low cut and input gain, before any freeze burst (step 5)
+        float wetLeft;         // the tank halves' raw wet values (steps 7 and 9)
         float wetRight;
-        StereoFrame output;        // the processed frame (step 11)
+        StereoFrame output;    // the processed frame (step 11)
     };
     std::vector<StageValues>* trace = nullptr;
 
