@@ -3,7 +3,7 @@
 # VELUNOR_JUCE_DIR (for example JUCE 8 on a Windows machine), used as it is.
 if(VELUNOR_JUCE_DIR)
     add_subdirectory("${VELUNOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
-    # The tree's project() sets its version in its own scope only.
+    # The framework's project sets its version in its own directory scope only.
     get_directory_property(JUCE_VERSION DIRECTORY "${VELUNOR_JUCE_DIR}" DEFINITION JUCE_VERSION)
 else()
     include(VelunorPatchedJuce)

@@ -149,3 +149,5 @@ string(REPLACE "\${CMAKE_CURRENT_LIST_DIR}" "${velunor_juce_package_dir}" veluno
 file(WRITE "${CMAKE_BINARY_DIR}/framework/JUCEConfig.cmake" "${velunor_juce_config}")
 include("${CMAKE_BINARY_DIR}/framework/JUCEConfig.cmake")
 set(JUCE_FOUND TRUE)
+# Tests of what the patches fix run only against a patched framework.
+set(VELUNOR_FRAMEWORK_PATCHED TRUE)
