@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the
-# Linux build, the engine on its own, the Linux build against JUCE 8 when its
-# sources are beside the project, then the Windows module, cross-built and run
+# Linux build with the outside validators, the engine on its own, the Linux build
+# against JUCE 8 when its sources are beside the project, a minute of fuzzing the
+# saved state in an instrumented build, then the Windows module, cross-built and run
 # under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh --windows
+
+if [[ ! -d ../shared/tools ]]; then
+    echo "Note: ../shared/tools is absent, so the outside validators (Steinberg's VST3"
+    echo "validator, pluginval) are skipped; every other check runs."
+fi
 
 build_dir=build/test
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -33,6 +39,15 @@ if [[ -f "$juce8_archive" ]]; then
 else
     echo "Skipped the JUCE 8 build: $juce8_archive is not there."
 fi
+
+# The state fuzzer, in a build of its own where the module and the framework code
+# on a state's path are instrumented (README, "Fuzzing the saved state").
+fuzz_dir=build/fuzz
+cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_SANITIZER=fuzzer \
+    -DVELUNOR_BUILD_BENCHMARKS=OFF
+cmake --build "$fuzz_dir" --target velunor_state_fuzzer
+ctest --test-dir "$fuzz_dir" --output-on-failure -R '^fuzz\.'
 
 # The Windows module's renders are compared with the Linux module's from build/test.
 windows_dir=build/test-windows

@@ -3,6 +3,7 @@
 #include "CorvanelAudioProcessorEditor.h"
 #include "EngineControls.h"
 #include "ParameterLayout.h"
+#include "SavedState.h"
 
 #include <algorithm>
 
@@ -93,14 +94,28 @@ void CorvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The size, magic number and stored length are checked by getXmlFromBinary.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameterState.state.getType()))
+    // A state that fails any check is ignored whole: every parameter keeps its value.
+    auto restored = readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers());
+    if (! restored.isValid())
         return;
 
-    auto restored = juce::ValueTree::fromXml (*xml);
     keepParametersMissingFrom (restored);
     parameterState.replaceState (restored);
+}
+
+#if JUCE_AUDIO_PROCESSOR_CAN_CHECK_STATE
+bool CorvanelAudioProcessor::canRestoreStateInformation (const void* data, int sizeInBytes)
+{
+    return readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers()).isValid();
+}
+#endif
+
+juce::StringArray CorvanelAudioProcessor::parameterIdentifiers() const
+{
+    juce::StringArray identifiers;
+    for (const auto& info : velunor::parameterTable)
+        identifiers.add (info.id);
+    return identifiers;
 }
 
 void CorvanelAudioProcessor::keepParametersMissingFrom (juce::ValueTree& restored)

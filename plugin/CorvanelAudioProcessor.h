@@ -39,6 +39,10 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+   #if JUCE_AUDIO_PROCESSOR_CAN_CHECK_STATE
+    // Lets the wrapper tell the host when setStateInformation would ignore a state.
+    bool canRestoreStateInformation (const void* data, int sizeInBytes) override;
+   #endif
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -50,6 +54,8 @@ private:
     ParameterSnapshot readParameters() const;
     // Adds the current value of every parameter a restored tree leaves out.
     void keepParametersMissingFrom (juce::ValueTree& restored);
+    // The string identifiers of the parameters, the names a saved state uses.
+    juce::StringArray parameterIdentifiers() const;
 
     ReverbEngine engine;
     std::vector<StereoFrame> frameScratch;

@@ -13,6 +13,8 @@ windows=false
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
+    # The framework is built from a copy of Debian's JUCE with patches/ applied.
+    patch
     libgtest-dev libgmock-dev libbenchmark-dev
     juce-modules-source juce-tools
     # What the framework's GUI and audio modules compile and link against.
@@ -24,6 +26,9 @@ packages=(
     lilv-utils libsndfile1-dev
     # Metric-compatible stand-ins for the typefaces the editor asks for.
     fonts-liberation
+    # The outside validators (tests/validators) need a display; the state fuzzer
+    # (tests/fuzz) is built with clang's libFuzzer and sanitizer runtimes.
+    xvfb xauth clang libclang-rt-14-dev
 )
 
 if $windows; then

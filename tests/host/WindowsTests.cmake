@@ -67,3 +67,19 @@ add_test(NAME windows.engine.exact_maths COMMAND velunor_exact_maths_checks)
 set_tests_properties(windows.engine.exact_maths PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)
 add_dependencies(velunor_windows_checks velunor_exact_maths_checks)
+
+# The module as careless and hostile hosts drive it (HostileHostChecks.cpp), the
+# same checks as on Linux.
+add_test(NAME windows.module.hostile_host COMMAND velunor_hostile_host_checks "${module_bundle}")
+set_tests_properties(windows.module.hostile_host PROPERTIES TIMEOUT 600
+    ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)
+add_dependencies(velunor_windows_checks velunor_hostile_host_checks)
+
+# Steinberg's validator, built for Windows, on the Windows module under Wine, in a
+# Wine prefix of its own: every check passes but the one allowed item
+# (tests/validators/run-validator.sh). Skipped where ../shared/tools is absent.
+add_test(NAME windows.validator.vst3
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/validators/run-validator.sh" vst3-validator-windows
+        "${module_bundle}" "${CMAKE_CURRENT_BINARY_DIR}/validator")
+set_tests_properties(windows.validator.vst3 PROPERTIES
+    SKIP_RETURN_CODE 77 ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-validator")

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -27,6 +29,32 @@ juce::MemoryBlock stateFromXml (const juce::String& xmlText)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
     return block;
+}
+
+// A block in the saved-state layout around any text, valid XML or not.
+juce::MemoryBlock blockFromText (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock blockFromBytes (std::initializer_list<unsigned char> bytes)
+{
+    const std::vector<unsigned char> copy (bytes);
+    return juce::MemoryBlock (copy.data(), copy.size());
+}
+
+std::string repeated (const std::string& piece, size_t count)
+{
+    std::string result;
+    result.reserve (piece.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        result += piece;
+    return result;
 }
 
 // A processor whose parameters all differ from their defaults.
@@ -136,30 +164,223 @@ TEST (State, RootNameIsComparedWithoutCase)
     EXPECT_EQ (plainValue (processor, "dry"), 0.5f);
 }
 
-TEST (State, MissingChildrenKeepTheirValueAndBareChildrenTakeTheDefault)
+TEST (State, MissingChildrenAndChildrenWithoutANumberKeepTheirValue)
 {
     CorvanelAudioProcessor processor;
     setPlain (processor, "mod", 0.6f);
     setPlain (processor, "wet", 1.2f);
+    setPlain (processor, "size", 0.3f);
 
     const auto block = stateFromXml ("<PARAMETERS>"
                                      "<PARAM id=\"dry\" value=\"0.25\"/>"
                                      "<PARAM id=\"wet\"/>"
+                                     "<PARAM id=\"size\" value=\"abc\"/>"
                                      "<PARAM id=\"time\" value=\"1.0\"/>"
                                      "<PARAM id=\"unknown\" value=\"7\"/>"
                                      "</PARAMETERS>");
     processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
 
     EXPECT_EQ (plainValue (processor, "dry"), 0.25f);
-    EXPECT_FLOAT_EQ (plainValue (processor, "wet"), 0.35f); // child without a value: default
+    EXPECT_NEAR (plainValue (processor, "wet"), 1.2f, 1e-6f); // child without a value: unchanged
+    EXPECT_NEAR (plainValue (processor, "size"), 0.3f, 1e-6f); // value that is no number: unchanged
     EXPECT_EQ (plainValue (processor, "time"), 0.999f); // clamped to the range
     EXPECT_NEAR (plainValue (processor, "mod"), 0.6f, 1e-6f); // no child: unchanged
 
-    // Children the processor does not know survive the next save.
+    // Children the processor does not know survive the next save, and the kept
+    // values are saved as they stand.
     const auto saved = saveState (processor);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
     ASSERT_NE (xml, nullptr);
     ASSERT_NE (xml->getChildByAttribute ("id", "unknown"), nullptr);
-    ASSERT_NE (xml->getChildByAttribute ("id", "mod"), nullptr);
-    EXPECT_NEAR (xml->getChildByAttribute ("id", "mod")->getDoubleAttribute ("value"), 0.6, 1e-6);
+    for (const auto* id : { "mod", "wet", "size" })
+    {
+        ASSERT_NE (xml->getChildByAttribute ("id", id), nullptr) << id;
+        EXPECT_NEAR (xml->getChildByAttribute ("id", id)->getDoubleAttribute ("value"), plainValue (processor, id), 1e-6) << id;
+    }
+}
+
+// A processor with every parameter moved away from its default, and a state that
+// would move "dry" again if it were accepted, so that a refusal is visible.
+class StateRefusal : public ::testing::Test
+{
+protected:
+    StateRefusal()
+    {
+        moveEveryParameter (processor);
+        before = plainValues (processor);
+    }
+
+    void expectRefused (const juce::MemoryBlock& block, const std::string& what)
+    {
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_EQ (plainValues (processor), before) << what;
+    }
+
+    // A valid state of ours with the given text in place of its first child.
+    static std::string stateAround (const std::string& inside)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>" + inside
+               + "<PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>";
+    }
+
+    CorvanelAudioProcessor processor;
+    std::vector<float> before;
+};
+
+TEST_F (StateRefusal, TheAcceptedControlStateWouldMoveDry)
+{
+    // Guards the fixture: without the damage, the same text is accepted.
+    const auto block = blockFromText (stateAround ("<PARAM id=\"mod\" value=\"0.1\"/>"));
+    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    EXPECT_EQ (plainValue (processor, "dry"), 0.25f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "mod"), 0.1f);
+}
+
+TEST_F (StateRefusal, TextThatIsNotUtf8IsRefusedBeforeTheXmlReader)
+{
+    struct Case { const char* what; juce::MemoryBlock block; };
+    const Case cases[] = {
+        // The framework's XML reader never returns on these 32 bytes.
+        { "the hanging state", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
+                                                 0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0x30, 0xac, 0xbf,
+                                                 0xbb, 0xa6, 0x22, 0x2f, 0x3e, 0x00 }) },
+        // It reads past the end of the text on these.
+        { "truncated declaration", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x08, 0x00, 0x00, 0x00, 0x3c, 0x3f, 0x78, 0x6d,
+                                                     0x6c, 0x20, 0xff, 0x00 }) },
+        { "truncated attribute", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x11, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
+                                                   0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0xf0, 0x00 }) },
+        { "truncated text", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x0e, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
+                                              0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x3e, 0xf0, 0x00 }) },
+        { "in an attribute", blockFromText (stateAround ("<PARAM id=\"mod\" value=\"0\xac\xbf\xbb\xa6\"/>")) },
+        { "in an unknown attribute", blockFromText (stateAround ("<PARAM id=\"mod\" note=\"\xff\"/>")) },
+        { "in a tag name", blockFromText (stateAround ("<PARAM\xc3\x28 id=\"mod\" value=\"0.1\"/>")) },
+        { "in text", blockFromText (stateAround ("caf\xe9 ")) },
+        { "truncated two-byte sequence", blockFromText (stateAround ("<X a=\"\xc3\"/>")) },
+        { "truncated three-byte sequence", blockFromText (stateAround ("<X a=\"\xe2\x82\"/>")) },
+        { "truncated four-byte sequence at the end", blockFromText (stateAround ("") + "\xf0\x9f\x8e") },
+        { "overlong slash", blockFromText (stateAround ("<X a=\"\xc0\xaf\"/>")) },
+        { "overlong NUL", blockFromText (stateAround ("<X a=\"\xc0\x80\"/>")) },
+        { "overlong three-byte form", blockFromText (stateAround ("<X a=\"\xe0\x80\xaf\"/>")) },
+        { "surrogate", blockFromText (stateAround ("<X a=\"\xed\xa0\x80\"/>")) },
+        { "beyond U+10FFFF", blockFromText (stateAround ("<X a=\"\xf4\x90\x80\x80\"/>")) },
+    };
+
+    for (const auto& c : cases)
+        expectRefused (c.block, c.what);
+}
+
+TEST_F (StateRefusal, DeclarationsDeepNestingAndBulkAreRefused)
+{
+    const auto nested = [] (size_t depth) { return repeated ("<a>", depth) + repeated ("</a>", depth); };
+
+    struct Case { const char* what; std::string text; };
+    const Case cases[] = {
+        { "self-referencing entity",
+          "<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS [<!ENTITY a \"&a;\">]>"
+          "<PARAMETERS><PARAM id=\"dry\" value=\"0.25\" x=\"&a;\"/></PARAMETERS>" },
+        { "entity expansion",
+          "<!DOCTYPE PARAMETERS [<!ENTITY a \"" + std::string (200, 'a') + "\"><!ENTITY b \"" + repeated ("&a;", 150)
+              + "\">]><PARAMETERS><PARAM id=\"dry\" value=\"0.25\" x=\"" + repeated ("&b;", 10) + "\"/></PARAMETERS>" },
+        { "document type alone", "<!DOCTYPE PARAMETERS><PARAMETERS><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>" },
+        { "40,000 elements deep", stateAround (nested (40000)) },
+        { "600 elements deep", stateAround (nested (600)) },
+        { "20 elements deep", stateAround (nested (20)) },
+        { "50,000 attributes", stateAround ("<X" + repeated (" a=\"\"", 50000) + "/>") },
+        { "100 attributes on one element", stateAround ("<X" + repeated (" a=\"\"", 100) + "/>") },
+        { "1,000 children", stateAround (repeated ("<X/>", 1000)) },
+        { "larger than any state of ours", stateAround ("<X note=\"" + std::string (70 * 1024, 'n') + "\"/>") },
+        // The framework's tree would keep both, its writer only the last: the state
+        // would not save as it restored.
+        { "an attribute twice", stateAround ("<PARAM id=\"lowcut\" id=\"quality\" value=\"1.0\"/>") },
+        { "an attribute twice on the root", "<PARAMETERS a=\"1\" a=\"2\"><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>" },
+        { "an attribute and its base64 form",
+          stateAround ("<PARAM id=\"mod\" value=\"0.5\" base64:value=\""
+                       + juce::MemoryBlock ("0.1", 3).toBase64Encoding().toStdString() + "\"/>") },
+    };
+
+    for (const auto& c : cases)
+        expectRefused (blockFromText (c.text), c.what);
+
+    // Many megabytes of anything are refused unread.
+    juce::MemoryBlock huge (8 * 1024 * 1024, true);
+    expectRefused (huge, "eight megabytes of zeros");
+    const auto hugeState = blockFromText (stateAround (std::string (8 * 1024 * 1024, ' ')));
+    expectRefused (hugeState, "eight megabytes of white space");
+}
+
+TEST_F (StateRefusal, NonFiniteValuesRefuseTheWholeState)
+{
+    for (const auto* value : { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999", "-1e999", "1e39", "1e-999" })
+    {
+        expectRefused (blockFromText (stateAround ("<PARAM id=\"wet\" value=\"" + std::string (value) + "\"/>")), value);
+        expectRefused (blockFromText (stateAround ("<OTHER id=\"quality\" value=\"" + std::string (value) + "\"/>")),
+                       std::string (value) + " on a child of another type");
+    }
+
+    // A non-finite value for a name that is no parameter of ours stays, as any unknown child does.
+    const auto unknown = blockFromText (stateAround ("<PARAM id=\"later\" value=\"nan\"/>"));
+    processor.setStateInformation (unknown.getData(), static_cast<int> (unknown.getSize()));
+    EXPECT_EQ (plainValue (processor, "dry"), 0.25f);
+}
+
+TEST_F (StateRefusal, ValuesThatAreNoNumberLeaveTheirParameterAlone)
+{
+    const auto wetBefore = plainValue (processor, "wet");
+
+    for (const auto* child : { "<PARAM id=\"wet\"/>", "<PARAM id=\"wet\" value=\"\"/>", "<PARAM id=\"wet\" value=\" \"/>",
+                               "<PARAM id=\"wet\" value=\"abc\"/>", "<PARAM id=\"wet\" value=\"0.5x\"/>",
+                               "<PARAM id=\"wet\" value=\"1,5\"/>", "<PARAM id=\"wet\" value=\"0x1\"/>",
+                               "<PARAM id=\"wet\" VALUE=\"0.5\"/>" })
+    {
+        const auto block = blockFromText (stateAround (child));
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_FLOAT_EQ (plainValue (processor, "wet"), wetBefore) << child;
+        EXPECT_EQ (plainValue (processor, "dry"), 0.25f) << child << ": the rest of the state applies";
+        setPlain (processor, "dry", 0.5f);
+    }
+}
+
+TEST (State, SingleByteDamageNeverInventsAValue)
+{
+    // Every byte of a saved state, replaced in turn by bytes that break a number, a
+    // name or the markup, may leave a parameter where it stood or restore the saved
+    // value, and nothing else: never zero, a default or a value read from damage.
+    CorvanelAudioProcessor donor;
+    moveEveryParameter (donor);
+    const auto saved = saveState (donor);
+    const auto savedValues = plainValues (donor);
+
+    CorvanelAudioProcessor target;
+    const std::pair<const char*, float> targetSettings[] = {
+        { "dry", 1.3f }, { "wet", 0.9f }, { "size", 0.9f }, { "time", 0.2f }, { "predelay", 200.0f },
+        { "tone", 0.1f }, { "diffusion", 0.9f }, { "lowcut", 600.0f }, { "pregain", 0.5f },
+        { "freeze", 0.0f }, { "mod", 0.2f }, { "quality", 2.0f },
+    };
+
+    int changedParameters = 0;
+    for (size_t offset = 0; offset < saved.getSize(); ++offset)
+    {
+        for (const char damage : { 'x', '"', '<', '>', '/', '=', '&', '!', '\0', '\xff' })
+        {
+            for (const auto& [id, value] : targetSettings)
+                setPlain (target, id, value);
+            const auto targetValues = plainValues (target);
+
+            juce::MemoryBlock damaged (saved);
+            damaged[offset] = damage;
+            target.setStateInformation (damaged.getData(), static_cast<int> (damaged.getSize()));
+
+            const auto after = plainValues (target);
+            for (size_t i = 0; i < after.size(); ++i)
+            {
+                EXPECT_TRUE (after[i] == targetValues[i] || after[i] == savedValues[i])
+                    << "byte " << offset << " as " << int (static_cast<unsigned char> (damage)) << ", parameter " << i
+                    << ": " << after[i];
+                changedParameters += after[i] != targetValues[i] ? 1 : 0;
+            }
+        }
+    }
+
+    // Damage outside the values still restores them: the sweep sees both outcomes.
+    EXPECT_GT (changedParameters, 0);
 }

@@ -29,6 +29,12 @@ void prepare (const ScratchFolder& scratch)
     scratch.file ("in.wav").createSymbolicLink (scratch.file ("link.wav"), true);
     scratch.file ("fake.vst3").getChildFile ("Contents").createDirectory();
     scratch.file ("fake.lv2").createDirectory();
+
+    // The framework's XML reader never returns on these bytes.
+    const unsigned char hanging[] = { 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41,
+                                      0x52, 0x41, 0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d,
+                                      0x22, 0x30, 0xac, 0xbf, 0xbb, 0xa6, 0x22, 0x2f, 0x3e, 0x00 };
+    scratch.file ("hanging.state").replaceWithData (hanging, sizeof (hanging));
 }
 
 juce::MemoryBlock contents (const juce::File& file)
@@ -57,6 +63,11 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
     {
         return [renderWith, name] (const ScratchFolder& s)
         { return renderWith ({ "--plugin", s.file (name).getFullPathName() }) (s); };
+    };
+    const auto stateAt = [renderWith] (const char* name) -> Arguments
+    {
+        return [renderWith, name] (const ScratchFolder& s)
+        { return renderWith ({ "--state", s.file (name).getFullPathName() }) (s); };
     };
 
     struct Case
@@ -92,6 +103,7 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         { "a switch set to neither", renderWith ({ "--set", "freeze=maybe" }), commandLine, "it takes Off, On" },
         { "a bad option value", renderWith ({ "--bits", "8" }), commandLine, "--bits" },
         { "missing state file", renderWith ({ "--state", "/nonexistent/velunor.state" }), input, "state file" },
+        { "state file with text no XML reader should see", stateAt ("hanging.state"), input, "damaged or not a saved state" },
         { "missing module", moduleAt ("missing.vst3"), module, "no module at" },
         { "a folder that holds no module", moduleAt ("fake.vst3"), module, "no VST3 plug-in" },
         { "an LV2 folder without a manifest", moduleAt ("fake.lv2"), module, "not an LV2 bundle" },

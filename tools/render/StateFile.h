@@ -4,7 +4,8 @@
 
 // A module's state as its host format keeps it (getStateInformation), in a file.
 
-// Throws RenderFailure (input) when the file cannot be read or is empty.
+// Throws RenderFailure (input) when the file cannot be read, is empty, or fails
+// the checks a saved state passes before any XML or Turtle reader sees it.
 void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file);
 
 // Writes beside the file and renames, like the audio output; throws

@@ -1,0 +1,82 @@
+// How long setStateInformation takes on states a host may hand over: a sound
+// state of ours, and damaged or hostile blocks that must be refused within
+// milliseconds, however large (the framework's XML reader alone would hang, recurse
+// or run for seconds on several of them).
+
+#include "CorvanelAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace
+{
+juce::MemoryBlock blockAround (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+std::string repeated (const std::string& piece, size_t count)
+{
+    std::string result;
+    result.reserve (piece.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        result += piece;
+    return result;
+}
+
+juce::MemoryBlock stateFor (int which)
+{
+    switch (which)
+    {
+        case 0:
+        {
+            const juce::ScopedJuceInitialiser_GUI framework;
+            CorvanelAudioProcessor processor;
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            return block;
+        }
+        case 1: return blockAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"/>");
+        case 2: return blockAround ("<!DOCTYPE P [<!ENTITY a \"&a;\">]><PARAMETERS a=\"&a;\"/>");
+        case 3: return blockAround ("<PARAMETERS>" + repeated ("<a>", 40000) + repeated ("</a>", 40000) + "</PARAMETERS>");
+        case 4: return blockAround ("<PARAMETERS" + repeated (" a=\"\"", 50000) + "/>");
+        case 5: return blockAround ("<PARAMETERS>" + repeated ("<a/>", 500) + "</PARAMETERS>");
+        case 6: return blockAround ("<PARAMETERS note=\"" + std::string (60 * 1024, 'n') + "\"/>");
+        case 7: return blockAround (std::string (8 * 1024 * 1024, ' ') + "<PARAMETERS/>");
+        default: return juce::MemoryBlock (64 * 1024 * 1024, true);
+    }
+}
+
+const char* const stateNames[] = {
+    "sound state of ours",
+    "invalid UTF-8 (hangs the XML reader)",
+    "self-referencing entity",
+    "nested 40,000 deep",
+    "50,000 attributes",
+    "500 children (accepted)",
+    "60 KiB attribute (accepted)",
+    "8 MiB of white space",
+    "64 MiB of zeros",
+};
+
+void restoreState (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    CorvanelAudioProcessor processor;
+    const auto block = stateFor (static_cast<int> (state.range (0)));
+    state.SetLabel (stateNames[state.range (0)]);
+
+    for (auto _ : state)
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (block.getSize()));
+}
+} // namespace
+
+BENCHMARK (restoreState)->DenseRange (0, 8)->Unit (benchmark::kMicrosecond);
