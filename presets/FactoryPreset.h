@@ -11,9 +11,9 @@ struct FactoryPreset
 {
     juce::String name;        // what hosts show; also the file name
     juce::String description; // a line for musicians
-    // Parameter identifier and value: a number in the parameter's own units, or
-    // for the switch and the character the text the parameter shows ("On",
-    // "Sunny Tape").
+    // Parameter identifier and value: a number in the parameter's own units (for
+    // the switch and the character, the index of the value: 0 or 1, 0 to 3), or
+    // for those two the text the parameter shows ("On", "Sunny Tape").
     std::vector<std::pair<juce::String, juce::var>> values;
 };
 

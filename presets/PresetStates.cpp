@@ -45,14 +45,16 @@ float normalisedValue (const FactoryPreset& preset, const juce::String& id,
         fail (preset, id + " cannot be \"" + listed.toString() + "\"");
     }
 
-    if (! (listed.isDouble() || listed.isInt() || listed.isInt64()) || isList)
-        fail (preset, id + (isList ? " takes one of the names it shows" : " takes a number"));
+    if (! (listed.isDouble() || listed.isInt() || listed.isInt64()))
+        fail (preset, id + (isList ? " takes one of the names it shows, or its index" : " takes a number"));
 
     const auto plain = static_cast<double> (listed);
     const auto& range = parameter.getNormalisableRange();
     if (! std::isfinite (plain) || plain < range.start || plain > range.end)
         fail (preset, id + " = " + juce::String (plain) + " is outside " + juce::String (range.start) + " .. "
                           + juce::String (range.end));
+    if (isList && plain != std::floor (plain))
+        fail (preset, id + " = " + juce::String (plain) + " is not the index of one of its values");
 
     // The stored value is the one on the step grid; the source must say what is stored.
     const auto position = parameter.convertTo0to1 (static_cast<float> (plain));
