@@ -2,6 +2,7 @@
 // with the chorus off and fully on, at the plug-in's default controls and a noise input.
 // Counters: time per frame, and the real-time factor (seconds of audio per CPU second).
 
+#include "EngineControls.h"
 #include "ReverbEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -54,22 +55,13 @@ namespace
         return out;
     }
 
-    // The controls the plug-in derives from its default parameter values.
+    // The plug-in's default parameter values with one character and modulation amount.
     void applyDefaults (ReverbEngine& engine, int quality, float modAmount)
     {
-        engine.dryGain = 1.0f;
-        engine.wetGain = 0.35f;
-        engine.sizeScale = 0.75f * 0.65f + 0.35f;
-        engine.decay = 0.75f;
-        engine.setPreDelay (0.0f);
-        engine.damping = 1.0f - 0.45f;
-        engine.diffusion = 0.7f;
-        engine.lowCutHz = 80.0f;
-        engine.lowCutCoeff = ReverbEngine::lowCutCoefficient (80.0f, engine.sampleRate);
-        engine.inputGain = 0.2f;
-        engine.freeze = false;
-        engine.modAmount = modAmount;
-        engine.quality = quality;
+        ParameterSnapshot parameters;
+        parameters[velunor::Parameter::quality] = static_cast<float> (quality);
+        parameters[velunor::Parameter::mod] = modAmount;
+        applyToEngine (parameters, engine);
     }
 
     void processBlocks (benchmark::State& state)

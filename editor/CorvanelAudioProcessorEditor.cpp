@@ -3,12 +3,15 @@
 #include "CorvanelAudioProcessor.h"
 #include "EditorFont.h"
 #include "Palette.h"
-#include "ParameterIds.h"
+#include "ParameterTable.h"
 
 #include <array>
 
 namespace
 {
+using velunor::idOf;
+using velunor::Parameter;
+
 constexpr int editorWidth = 900;
 constexpr int editorHeight = 560;
 
@@ -31,30 +34,33 @@ CorvanelAudioProcessorEditor::CorvanelAudioProcessorEditor (CorvanelAudioProcess
     setLookAndFeel (&hardwareLookAndFeel);
     setSize (editorWidth, editorHeight);
 
-    setupKnob (dryKnob, "DRY", ParameterIds::dry);
-    setupKnob (wetKnob, "WET", ParameterIds::wet);
-    setupKnob (sizeKnob, "SIZE", ParameterIds::size);
-    setupKnob (decayKnob, "DECAY", ParameterIds::time);
-    setupKnob (preDelayKnob, "PRE DELAY", ParameterIds::predelay);
-    setupKnob (toneKnob, "TONE", ParameterIds::tone);
-    setupKnob (diffusionKnob, "DIFFUSION", ParameterIds::diffusion);
-    setupKnob (modulationKnob, "MODULATION", ParameterIds::mod);
-    setupKnob (lowCutKnob, "LOW CUT", ParameterIds::lowcut);
-    setupKnob (gainKnob, "GAIN", ParameterIds::pregain);
+    setupKnob (dryKnob, "DRY", idOf (Parameter::dry));
+    setupKnob (wetKnob, "WET", idOf (Parameter::wet));
+    setupKnob (sizeKnob, "SIZE", idOf (Parameter::size));
+    setupKnob (decayKnob, "DECAY", idOf (Parameter::time));
+    setupKnob (preDelayKnob, "PRE DELAY", idOf (Parameter::predelay));
+    setupKnob (toneKnob, "TONE", idOf (Parameter::tone));
+    setupKnob (diffusionKnob, "DIFFUSION", idOf (Parameter::diffusion));
+    setupKnob (modulationKnob, "MODULATION", idOf (Parameter::mod));
+    setupKnob (lowCutKnob, "LOW CUT", idOf (Parameter::lowcut));
+    setupKnob (gainKnob, "GAIN", idOf (Parameter::pregain));
 
     // The items must exist before the attachment's first update selects one.
-    // Item ID i + 1 maps to choice i of "quality".
-    characterSelector.addItemList ({ "CLEAN 48K", "COLD DIGITAL", "SUNNY TAPE", "SCORCHED CASSETTE" }, 1);
+    // Item ID i + 1 maps to choice i of "quality"; the panel prints the names in capitals.
+    juce::StringArray characterItems;
+    for (const auto* name : velunor::characterNames)
+        characterItems.add (juce::String (name).toUpperCase());
+    characterSelector.addItemList (characterItems, 1);
     characterSelector.setJustificationType (juce::Justification::centred);
     characterAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        audioProcessor.parameterState, ParameterIds::quality, characterSelector);
+        audioProcessor.parameterState, idOf (Parameter::quality), characterSelector);
     addAndMakeVisible (characterSelector);
 
     // The caption drawn on the button follows its toggle state (see
     // HardwareLookAndFeel); this text is only the button's name for the host.
     freezeButton.setButtonText ("FREEZE OFF");
     freezeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        audioProcessor.parameterState, ParameterIds::freeze, freezeButton);
+        audioProcessor.parameterState, idOf (Parameter::freeze), freezeButton);
     addAndMakeVisible (freezeButton);
 }
 

@@ -2,7 +2,6 @@
 
 #include "CorvanelAudioProcessorEditor.h"
 #include "EngineControls.h"
-#include "ParameterIds.h"
 #include "ParameterLayout.h"
 
 #include <algorithm>
@@ -13,6 +12,8 @@ CorvanelAudioProcessor::CorvanelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterState (*this, nullptr, "PARAMETERS", makeParameterLayout())
 {
+    for (const auto& info : velunor::parameterTable)
+        parameterValues[velunor::indexOf (info.parameter)] = parameterState.getRawParameterValue (info.id);
 }
 
 CorvanelAudioProcessor::~CorvanelAudioProcessor() = default;
@@ -29,22 +30,9 @@ void CorvanelAudioProcessor::releaseResources() {}
 
 ParameterSnapshot CorvanelAudioProcessor::readParameters() const
 {
-    const auto read = [this] (const char* identifier)
-    { return parameterState.getRawParameterValue (identifier)->load(); };
-
     ParameterSnapshot values;
-    values.dry = read (ParameterIds::dry);
-    values.wet = read (ParameterIds::wet);
-    values.size = read (ParameterIds::size);
-    values.time = read (ParameterIds::time);
-    values.predelay = read (ParameterIds::predelay);
-    values.tone = read (ParameterIds::tone);
-    values.diffusion = read (ParameterIds::diffusion);
-    values.lowcut = read (ParameterIds::lowcut);
-    values.pregain = read (ParameterIds::pregain);
-    values.freeze = read (ParameterIds::freeze);
-    values.mod = read (ParameterIds::mod);
-    values.quality = read (ParameterIds::quality);
+    for (std::size_t i = 0; i < values.values.size(); ++i)
+        values.values[i] = parameterValues[i]->load();
     return values;
 }
 

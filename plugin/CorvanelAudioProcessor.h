@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
 #include <vector>
 
 // The object the host talks to: stereo buses, the twelve parameters, the saved
@@ -51,6 +53,8 @@ private:
 
     ReverbEngine engine;
     std::vector<StereoFrame> frameScratch;
+    // The parameters' atomic values in host order, looked up once when the processor is built.
+    std::array<std::atomic<float>*, velunor::parameterCount> parameterValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvanelAudioProcessor)
 };

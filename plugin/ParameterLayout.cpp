@@ -1,51 +1,46 @@
 #include "ParameterLayout.h"
 
-#include "ParameterIds.h"
+#include "ParameterTable.h"
 
 namespace
 {
-using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
-
-juce::ParameterID idFor (const char* identifier)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const velunor::ParameterInfo& info)
 {
-    return { identifier, ParameterIds::version };
-}
+    const juce::ParameterID id { info.id, velunor::parameterVersion };
 
-void addFloat (Layout& layout, const char* identifier, const char* name,
-               juce::NormalisableRange<float> range, float defaultValue,
-               const char* unitLabel = nullptr)
-{
+    switch (info.kind)
+    {
+        case velunor::ParameterKind::toggle:
+            return std::make_unique<juce::AudioParameterBool> (id, info.name, info.defaultValue >= 0.5f);
+
+        case velunor::ParameterKind::choice:
+        {
+            juce::StringArray items;
+            for (const auto* name : velunor::characterNames)
+                items.add (name);
+            return std::make_unique<juce::AudioParameterChoice> (id, info.name, items,
+                                                                 static_cast<int> (info.defaultValue));
+        }
+
+        case velunor::ParameterKind::continuous:
+            break;
+    }
+
+    // The unit label is the only attribute set: everything else keeps the framework's defaults.
     auto attributes = juce::AudioParameterFloatAttributes();
+    if (*info.unit != '\0')
+        attributes = attributes.withLabel (info.unit);
 
-    if (unitLabel != nullptr)
-        attributes = attributes.withLabel (unitLabel);
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (idFor (identifier), name, range,
-                                                             defaultValue, attributes));
+    return std::make_unique<juce::AudioParameterFloat> (
+        id, info.name, juce::NormalisableRange<float> { info.minimum, info.maximum, info.step, info.skew },
+        info.defaultValue, attributes);
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout()
 {
-    Layout layout;
-
-    addFloat (layout, ParameterIds::dry, "Dry", { 0.0f, 1.5f, 0.001f, 1.0f }, 1.0f);
-    addFloat (layout, ParameterIds::wet, "Wet", { 0.0f, 1.5f, 0.001f, 1.0f }, 0.35f);
-    addFloat (layout, ParameterIds::size, "Size / Time", { 0.0f, 1.0f, 0.001f, 1.0f }, 0.75f);
-    addFloat (layout, ParameterIds::time, "Decay", { 0.0f, 0.999f, 0.001f, 1.0f }, 0.75f);
-    addFloat (layout, ParameterIds::predelay, "Predelay", { 0.0f, 250.0f, 0.1f, 2.0f }, 0.0f, "ms");
-    addFloat (layout, ParameterIds::tone, "Tone", { 0.0f, 1.0f, 0.001f, 1.0f }, 0.45f);
-    addFloat (layout, ParameterIds::diffusion, "Diffusion", { 0.0f, 1.0f, 0.001f, 1.0f }, 0.7f);
-    addFloat (layout, ParameterIds::lowcut, "Lowcut", { 20.0f, 1000.0f, 0.1f, 0.35f }, 80.0f, "Hz");
-    addFloat (layout, ParameterIds::pregain, "Pregain", { 0.0f, 4.0f, 0.001f, 1.0f }, 0.2f);
-
-    layout.add (std::make_unique<juce::AudioParameterBool> (idFor (ParameterIds::freeze), "Freeze", false));
-
-    addFloat (layout, ParameterIds::mod, "Mod", { 0.0f, 1.0f, 0.001f, 1.0f }, 0.0f);
-
-    layout.add (std::make_unique<juce::AudioParameterChoice> (
-        idFor (ParameterIds::quality), "Quality",
-        juce::StringArray { "Clean 48k", "Cold Digital", "Sunny Tape", "Scorched Cassette" }, 1));
-
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& info : velunor::parameterTable)
+        layout.add (makeParameter (info));
     return layout;
 }

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "ProcessorTestSupport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,15 +15,14 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 #endif
 
-void EditorTest::setPlain (const juce::String& parameterID, float plainValue)
+void EditorTest::setPlain (const juce::String& parameterID, float value)
 {
-    auto* parameter = processor.parameterState.getParameter (parameterID);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    ::setPlain (processor, parameterID, value);
 }
 
 float EditorTest::plain (const juce::String& parameterID)
 {
-    return processor.parameterState.getRawParameterValue (parameterID)->load();
+    return plainValue (processor, parameterID);
 }
 
 juce::Image render (juce::Component& component)

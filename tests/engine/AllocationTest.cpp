@@ -121,12 +121,12 @@ namespace
             for (float mod : { 0.0f, 1.0f })
                 for (bool freeze : { false, true })
                 {
-                    Controls controls;
-                    controls.quality = quality;
-                    controls.mod = mod;
-                    controls.freeze = freeze;
-                    controls.preDelayMs = 25.0f;
-                    applyControls (engine, controls);
+                    ParameterSnapshot controls;
+                    controls[Parameter::quality] = static_cast<float> (quality);
+                    controls[Parameter::mod] = mod;
+                    controls[Parameter::freeze] = freeze ? 1.0f : 0.0f;
+                    controls[Parameter::predelay] = 25.0f;
+                    applyToEngine (controls, engine);
                     auto signal = noise (5000, 0.7f, static_cast<uint32_t> (quality + 1));
                     EXPECT_EQ (allocationsDuring (engine, signal, 333), 0) << "quality " << quality << " mod " << mod;
                 }

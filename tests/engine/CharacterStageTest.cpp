@@ -80,12 +80,12 @@ namespace
     {
         ReverbEngine engine;
         engine.prepare (48000.0);
-        Controls controls;
-        controls.dry = 0.0f;
-        controls.wet = 1.0f;
-        controls.quality = quality;
-        controls.preGain = 2.0f;
-        applyControls (engine, controls);
+        ParameterSnapshot controls;
+        controls[Parameter::dry] = 0.0f;
+        controls[Parameter::wet] = 1.0f;
+        controls[Parameter::quality] = static_cast<float> (quality);
+        controls[Parameter::pregain] = 2.0f;
+        applyToEngine (controls, engine);
         auto signal = noise (static_cast<std::size_t> (frames), 0.8f, 17);
         processInBlocks (engine, signal, blockSize);
         return signal;
@@ -161,10 +161,10 @@ namespace
         FlushDenormalsScope denormals;
         ReverbEngine engine;
         engine.prepare (48000.0);
-        Controls controls;
-        controls.wet = 0.0f;
-        controls.dry = 1.0f;
-        applyControls (engine, controls);
+        ParameterSnapshot controls;
+        controls[Parameter::wet] = 0.0f;
+        controls[Parameter::dry] = 1.0f;
+        applyToEngine (controls, engine);
 
         StereoFrame frame { GetParam().input, 0.25f };
         engine.process (&frame, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineControls.h"
 #include "StereoFrame.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 namespace enginetest
 {
+    using velunor::Parameter;
+
     // The plug-in runs the engine with flush-to-zero and denormals-are-zero switched on,
     // and that mode is part of the exact result. Exact comparisons run inside this scope.
     class FlushDenormalsScope
@@ -71,50 +74,6 @@ namespace enginetest
     inline std::vector<StereoFrame> silence (std::size_t frames)
     {
         return std::vector<StereoFrame> (frames);
-    }
-
-    // The controls as the plug-in's block processing derives them from its parameters.
-    struct Controls
-    {
-        float dry = 1.0f;
-        float wet = 0.35f;
-        float size = 0.75f;
-        float time = 0.75f;
-        float preDelayMs = 0.0f;
-        float tone = 0.45f;
-        float diffusion = 0.7f;
-        float lowCutHz = 80.0f;
-        float preGain = 0.2f;
-        bool freeze = false;
-        float mod = 0.0f;
-        int quality = 1;
-    };
-
-    // Writes the controls the way block processing does, including the freeze burst and
-    // the damping-state drop on the rising edge of freeze. Works on the engine and on the
-    // reference, which share their field names.
-    template <typename Engine>
-    void applyControls (Engine& engine, const Controls& c)
-    {
-        engine.dryGain = c.dry;
-        engine.wetGain = c.wet;
-        engine.sizeScale = c.size * 0.65f + 0.35f;
-        engine.decay = c.time > 0.9f ? 0.9f : c.time;
-        engine.setPreDelay (c.preDelayMs);
-        engine.damping = 1.0f - c.tone;
-        engine.diffusion = c.diffusion;
-        engine.lowCutHz = c.lowCutHz;
-        engine.lowCutCoeff = Engine::lowCutCoefficient (c.lowCutHz, engine.sampleRate);
-        engine.inputGain = c.preGain;
-        if (c.freeze && ! engine.freeze)
-        {
-            engine.freezeBurstRemaining = static_cast<int32_t> (engine.sampleRate * 0.035);
-            engine.dampStateA *= 0.35f;
-            engine.dampStateB *= 0.35f;
-        }
-        engine.freeze = c.freeze;
-        engine.modAmount = c.mod;
-        engine.quality = c.quality;
     }
 
     // Runs a signal through an engine in blocks of the given size, in place.

@@ -81,12 +81,12 @@ namespace
         const SilentNetworkCase& c = GetParam();
         ReverbEngine engine;
         engine.prepare (48000.0);
-        Controls controls;
-        controls.dry = 0.0f;
-        controls.wet = 1.5f;
-        controls.preGain = c.preGain;
-        controls.freeze = c.freezeBurst;
-        applyControls (engine, controls);
+        ParameterSnapshot controls;
+        controls[Parameter::dry] = 0.0f;
+        controls[Parameter::wet] = 1.5f;
+        controls[Parameter::pregain] = c.preGain;
+        controls[Parameter::freeze] = c.freezeBurst ? 1.0f : 0.0f;
+        applyToEngine (controls, engine);
 
         auto signal = noise (24000, 0.9f, 4);
         if (c.oppositeChannels)
@@ -113,15 +113,15 @@ namespace
         FlushDenormalsScope denormals;
         ReverbEngine engine;
         engine.prepare (48000.0);
-        applyControls (engine, Controls {});
+        applyToEngine (ParameterSnapshot {}, engine);
 
         const auto history = noise (2000, 0.5f, 8);
         auto processed = history;
         processInBlocks (engine, processed, 256);
 
-        Controls delayed;
-        delayed.preDelayMs = 10.0f;
-        applyControls (engine, delayed);
+        ParameterSnapshot delayed;
+        delayed[Parameter::predelay] = 10.0f;
+        applyToEngine (delayed, engine);
         auto quiet = silence (1);
         engine.process (quiet.data(), 1);
 

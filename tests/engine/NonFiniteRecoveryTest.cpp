@@ -57,15 +57,15 @@ namespace
     {
         ReverbEngine engine;
         engine.prepare (48000.0);
-        Controls controls;
-        controls.quality = quality;
-        controls.mod = mod;
-        controls.dry = dry;
-        controls.wet = wet;
-        controls.preGain = 4.0f;
-        controls.diffusion = 1.0f;
-        controls.tone = 1.0f;
-        applyControls (engine, controls);
+        ParameterSnapshot controls;
+        controls[Parameter::quality] = static_cast<float> (quality);
+        controls[Parameter::mod] = mod;
+        controls[Parameter::dry] = dry;
+        controls[Parameter::wet] = wet;
+        controls[Parameter::pregain] = 4.0f;
+        controls[Parameter::diffusion] = 1.0f;
+        controls[Parameter::tone] = 1.0f;
+        applyToEngine (controls, engine);
         auto out = signal;
         processInBlocks (engine, out, 256);
         return out;

@@ -100,22 +100,22 @@ namespace
     TEST (Prepare, CutsARingingTail)
     {
         FlushDenormalsScope denormals;
-        Controls controls;
-        controls.time = 0.9f;
-        controls.mod = 0.6f;
-        controls.quality = 2;
-        controls.preDelayMs = 40.0f;
+        ParameterSnapshot controls;
+        controls[Parameter::time] = 0.9f;
+        controls[Parameter::mod] = 0.6f;
+        controls[Parameter::quality] = static_cast<float> (2);
+        controls[Parameter::predelay] = 40.0f;
 
         ReverbEngine engine;
         engine.prepare (48000.0);
-        applyControls (engine, controls);
+        applyToEngine (controls, engine);
         auto loud = noise (48000, 0.8f, 5);
         processInBlocks (engine, loud, 256);
 
         engine.prepare (48000.0);
         ReverbEngine fresh;
         fresh.prepare (48000.0);
-        applyControls (fresh, controls);
+        applyToEngine (controls, fresh);
         EXPECT_TRUE (sameState (engine, fresh));
 
         auto tail = silence (48000);

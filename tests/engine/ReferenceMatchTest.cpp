@@ -20,7 +20,7 @@ namespace
 
     struct Segment
     {
-        Controls controls;
+        ParameterSnapshot controls;
         int frames = 0;
         int blockSize = 256;
         float amplitude = 0.5f;     // 0 gives silence
@@ -41,12 +41,12 @@ namespace
         *out << scenario.name;
     }
 
-    Controls with (int quality, float mod, float size)
+    ParameterSnapshot with (int quality, float mod, float size)
     {
-        Controls c;
-        c.quality = quality;
-        c.mod = mod;
-        c.size = size;
+        ParameterSnapshot c;
+        c[Parameter::quality] = static_cast<float> (quality);
+        c[Parameter::mod] = mod;
+        c[Parameter::size] = size;
         return c;
     }
 
@@ -65,9 +65,9 @@ namespace
                     Scenario s;
                     s.name = "quality" + std::to_string (quality) + "_mod" + std::to_string (static_cast<int> (mod * 10))
                            + "_size" + std::to_string (static_cast<int> (size * 10));
-                    Controls c = with (quality, mod, size);
-                    c.diffusion = 0.4f + 0.15f * static_cast<float> (quality);
-                    c.tone = 0.2f + 0.2f * static_cast<float> (quality);
+                    ParameterSnapshot c = with (quality, mod, size);
+                    c[Parameter::diffusion] = 0.4f + 0.15f * static_cast<float> (quality);
+                    c[Parameter::tone] = 0.2f + 0.2f * static_cast<float> (quality);
                     s.segments.push_back ({ c, 24000, 256, 0.6f });
                     s.segments.push_back ({ c, 12000, 256, 0.0f }); // the tail on its own
                     table.push_back (s);
@@ -76,11 +76,11 @@ namespace
         {
             Scenario s;
             s.name = "freeze_with_burst_and_release";
-            Controls c = with (2, 0.3f, 0.8f);
+            ParameterSnapshot c = with (2, 0.3f, 0.8f);
             s.segments.push_back ({ c, 9600, 128, 0.5f });
-            Controls frozen = c;
-            frozen.freeze = true;
-            frozen.time = 0.0f;
+            ParameterSnapshot frozen = c;
+            frozen[Parameter::freeze] = 1.0f;
+            frozen[Parameter::time] = 0.0f;
             s.segments.push_back ({ frozen, 4800, 128, 0.5f });  // burst, then frozen input
             s.segments.push_back ({ frozen, 24000, 128, 0.0f }); // the frozen tail sustains
             s.segments.push_back ({ c, 4800, 128, 0.0f });      // released
@@ -94,12 +94,12 @@ namespace
             const float delays[] = { 250.0f, 10.0f, 0.0105f, 0.0f, 137.3f, 300.0f, -5.0f };
             for (float ms : delays)
             {
-                Controls c = with (1, 0.0f, 0.6f);
-                c.preDelayMs = ms;
+                ParameterSnapshot c = with (1, 0.0f, 0.6f);
+                c[Parameter::predelay] = ms;
                 s.segments.push_back ({ c, 6000, 512, 0.5f });
             }
-            Controls modulated = with (3, 0.7f, 0.3f);
-            modulated.preDelayMs = 42.0f;
+            ParameterSnapshot modulated = with (3, 0.7f, 0.3f);
+            modulated[Parameter::predelay] = 42.0f;
             s.segments.push_back ({ modulated, 8000, 512, 0.5f });
             table.push_back (s);
         }
@@ -117,13 +117,13 @@ namespace
             s.name = "loud_input_saturates_every_stage";
             for (int quality = 0; quality < 4; ++quality)
             {
-                Controls c = with (quality, quality % 2 == 0 ? 0.0f : 1.0f, 1.0f);
-                c.preGain = 4.0f;
-                c.diffusion = 1.0f;
-                c.tone = 1.0f;
-                c.time = 0.9f;
-                c.wet = 1.5f;
-                c.dry = 1.5f;
+                ParameterSnapshot c = with (quality, quality % 2 == 0 ? 0.0f : 1.0f, 1.0f);
+                c[Parameter::pregain] = 4.0f;
+                c[Parameter::diffusion] = 1.0f;
+                c[Parameter::tone] = 1.0f;
+                c[Parameter::time] = 0.9f;
+                c[Parameter::wet] = 1.5f;
+                c[Parameter::dry] = 1.5f;
                 s.segments.push_back ({ c, 8000, 256, 6.0f });
             }
             table.push_back (s);
@@ -131,13 +131,13 @@ namespace
         {
             Scenario s;
             s.name = "prepare_mid_tail_and_rate_changes";
-            Controls c = with (3, 0.6f, 0.7f);
-            c.preDelayMs = 30.0f;
+            ParameterSnapshot c = with (3, 0.6f, 0.7f);
+            c[Parameter::predelay] = 30.0f;
             s.segments.push_back ({ c, 12000, 256, 0.5f });
             s.segments.push_back ({ c, 6000, 256, 0.0f, true, 44100.0 });
             s.segments.push_back ({ c, 6000, 256, 0.5f, true, 96000.0 });
-            Controls frozen = c;
-            frozen.freeze = true;
+            ParameterSnapshot frozen = c;
+            frozen[Parameter::freeze] = 1.0f;
             s.segments.push_back ({ frozen, 500, 256, 0.5f });
             s.segments.push_back ({ frozen, 6000, 256, 0.5f, true, 0.0 }); // burst under way continues
             s.segments.push_back ({ with (2, 0.0f, 0.2f), 4000, 256, 0.5f, true, 32000.0 });
@@ -147,8 +147,8 @@ namespace
             Scenario s;
             s.name = "processing_before_the_first_prepare";
             s.prepareAtStart = false;
-            Controls c = with (1, 0.5f, 0.5f);
-            c.preDelayMs = 100.0f;
+            ParameterSnapshot c = with (1, 0.5f, 0.5f);
+            c[Parameter::predelay] = 100.0f;
             s.segments.push_back ({ c, 3000, 256, 0.5f });
             s.segments.push_back ({ c, 3000, 256, 0.5f, true, 48000.0 });
             table.push_back (s);
@@ -167,7 +167,7 @@ namespace
             const Segment& segment = scenario.segments[i];
             if (segment.prepareFirst)
                 engine.prepare (segment.prepareRate);
-            applyControls (engine, segment.controls);
+            applyToEngine (segment.controls, engine);
             std::vector<StereoFrame> block = inputs[i];
             processInBlocks (engine, block, segment.blockSize);
             output.insert (output.end(), block.begin(), block.end());
@@ -230,21 +230,21 @@ namespace
         std::size_t position = 0;
         while (position < input.size())
         {
-            Controls c;
-            c.dry = unit (generator) * 1.5f;
-            c.wet = unit (generator) * 1.5f;
-            c.size = unit (generator);
-            c.time = unit (generator);
-            c.preDelayMs = unit (generator) * 250.0f;
-            c.tone = unit (generator);
-            c.diffusion = unit (generator);
-            c.lowCutHz = 20.0f + unit (generator) * 980.0f;
-            c.preGain = unit (generator) * 4.0f;
-            c.freeze = unit (generator) < 0.2f;
-            c.mod = unit (generator) < 0.3f ? 0.0f : unit (generator);
-            c.quality = qualities (generator);
-            applyControls (engine, c);
-            applyControls (reference, c);
+            ParameterSnapshot c;
+            c[Parameter::dry] = unit (generator) * 1.5f;
+            c[Parameter::wet] = unit (generator) * 1.5f;
+            c[Parameter::size] = unit (generator);
+            c[Parameter::time] = unit (generator);
+            c[Parameter::predelay] = unit (generator) * 250.0f;
+            c[Parameter::tone] = unit (generator);
+            c[Parameter::diffusion] = unit (generator);
+            c[Parameter::lowcut] = 20.0f + unit (generator) * 980.0f;
+            c[Parameter::pregain] = unit (generator) * 4.0f;
+            c[Parameter::freeze] = unit (generator) < 0.2f ? 1.0f : 0.0f;
+            c[Parameter::mod] = unit (generator) < 0.3f ? 0.0f : unit (generator);
+            c[Parameter::quality] = static_cast<float> (qualities (generator));
+            applyToEngine (c, engine);
+            applyToEngine (c, reference);
 
             const auto count = std::min (static_cast<std::size_t> (blockSizes (generator)), input.size() - position);
             std::vector<StereoFrame> a (input.begin() + static_cast<std::ptrdiff_t> (position),
@@ -274,12 +274,12 @@ namespace
                 ReferenceReverb reference;
                 engine.prepare (48000.0);
                 reference.prepare (48000.0);
-                Controls c = with (quality, mod, 1.0f);
-                c.preGain = 4.0f;
-                c.diffusion = 1.0f;
-                c.tone = 1.0f;
-                applyControls (engine, c);
-                applyControls (reference, c);
+                ParameterSnapshot c = with (quality, mod, 1.0f);
+                c[Parameter::pregain] = 4.0f;
+                c[Parameter::diffusion] = 1.0f;
+                c[Parameter::tone] = 1.0f;
+                applyToEngine (c, engine);
+                applyToEngine (c, reference);
 
                 auto input = noise (30000, 0.5f, 3);
                 input[1000] = { nan, 0.2f };

@@ -103,16 +103,16 @@ namespace
         {
             ReverbEngine engine;
             engine.prepare (48000.0);
-            Controls controls;
-            controls.dry = 0.0f;
-            controls.wet = 1.0f;
-            controls.time = 0.0f;
-            applyControls (engine, controls);
+            ParameterSnapshot controls;
+            controls[Parameter::dry] = 0.0f;
+            controls[Parameter::wet] = 1.0f;
+            controls[Parameter::time] = 0.0f;
+            applyToEngine (controls, engine);
             auto excitation = noise (4800, 0.8f, 31);
             processInBlocks (engine, excitation, 256);
 
-            controls.freeze = frozen == 1;
-            applyControls (engine, controls);
+            controls[Parameter::freeze] = frozen == 1 ? 1.0f : 0.0f;
+            applyToEngine (controls, engine);
             auto tail = silence (3 * 48000);
             processInBlocks (engine, tail, 256);
             lateEnergy[frozen] = energy (tail, 2 * 48000);

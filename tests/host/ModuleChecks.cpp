@@ -78,7 +78,7 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
         checks.equal (std::string (record.name), std::string ("Velunor"), where + "name");
         checks.equal (std::string (record.subCategories), std::string (expected.subCategories), where + "sub-categories");
         checks.equal (std::string (record.vendor), std::string ("Ostrelle"), where + "vendor");
-        checks.equal (std::string (record.version), std::string ("0.1.15"), where + "version");
+        checks.equal (std::string (record.version), std::string (VELUNOR_VERSION), where + "version");
         checks.equal (std::string (record.sdkVersion), std::string ("VST 3.7.12"), where + "SDK version");
         checks.equal (record.classFlags, uint32 (0), where + "class flags");
         checks.equal (record.cardinality, int32 (0x7FFFFFFF), where + "cardinality");
@@ -108,7 +108,7 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
         checks.equal (factory3->getClassInfoUnicode (index, &wide), kResultOk, where + "16-bit record");
         checks.equal (toAscii (wide.name), std::string ("Velunor"), where + "16-bit name");
         checks.equal (toAscii (wide.vendor), std::string ("Ostrelle"), where + "16-bit vendor");
-        checks.equal (toAscii (wide.version), std::string ("0.1.15"), where + "16-bit version");
+        checks.equal (toAscii (wide.version), std::string (VELUNOR_VERSION), where + "16-bit version");
         checks.equal (toAscii (wide.sdkVersion), std::string ("VST 3.7.12"), where + "16-bit SDK version");
         checks.equal (std::string (wide.subCategories), std::string (expected.subCategories), where + "16-bit sub-categories");
     }

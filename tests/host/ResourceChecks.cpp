@@ -32,9 +32,9 @@ struct ExpectedString
 const ExpectedString expectedStrings[] = {
     { "CompanyName", "Ostrelle" },
     { "FileDescription", "Velunor" },
-    { "FileVersion", "0.1.0" },
+    { "FileVersion", VELUNOR_RELEASE_LINE },
     { "ProductName", "Velunor" },
-    { "ProductVersion", "0.1.0" },
+    { "ProductVersion", VELUNOR_RELEASE_LINE },
 };
 
 struct ExpectedAttribute
@@ -93,7 +93,10 @@ void checkVersionInformation (CheckRunner& checks, HMODULE module)
     checks.check (fixed.has_value() && fixed->signature == 0xFEEF04BDu, "fixed file information is present");
     if (fixed)
     {
-        checks.check (fixed->fileVersionHigh == 0x00000001u && fixed->fileVersionLow == 0, "fixed file version 0.1.0.0");
+        // The release line as major.minor.0.0: major and minor in the high word.
+        constexpr uint32_t releaseLineHigh = (uint32_t { VELUNOR_VERSION_MAJOR } << 16) | VELUNOR_VERSION_MINOR;
+        checks.check (fixed->fileVersionHigh == releaseLineHigh && fixed->fileVersionLow == 0,
+                      std::string ("fixed file version ") + VELUNOR_RELEASE_LINE + ".0");
         checks.check (fixed->productVersionHigh == 0 && fixed->productVersionLow == 0, "fixed product version 0.0.0.0");
         checks.check (fixed->flagsMask == 0 && fixed->flags == 0, "flags mask and flags are 0");
         checks.check (fixed->os == 0 && fixed->type == 0 && fixed->subtype == 0, "OS, file type and subtype are 0");

@@ -1,9 +1,15 @@
 #include "EngineControls.h"
+#include "ReverbEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace
 {
+using velunor::Parameter;
+
 ReverbEngine preparedEngine (double sampleRate)
 {
     ReverbEngine engine;
@@ -44,21 +50,21 @@ TEST (EngineControls, ValuesAreClampedToWhatTheEngineIsBuiltFor)
     };
 
     const Case cases[] = {
-        { "size 0", [] (ParameterSnapshot& v) { v.size = 0.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 0.35f },
-        { "size 1", [] (ParameterSnapshot& v) { v.size = 1.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 1.0f },
-        { "size 7", [] (ParameterSnapshot& v) { v.size = 7.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 1.0f },
-        { "tone 1", [] (ParameterSnapshot& v) { v.tone = 1.0f; }, [] (const ReverbEngine& e) { return e.damping; }, 0.0f },
-        { "tone 0", [] (ParameterSnapshot& v) { v.tone = 0.0f; }, [] (const ReverbEngine& e) { return e.damping; }, 1.0f },
-        { "lowcut 5", [] (ParameterSnapshot& v) { v.lowcut = 5.0f; }, [] (const ReverbEngine& e) { return e.lowCutHz; }, 20.0f },
-        { "lowcut 5000", [] (ParameterSnapshot& v) { v.lowcut = 5000.0f; }, [] (const ReverbEngine& e) { return e.lowCutHz; }, 1000.0f },
-        { "time 0.999", [] (ParameterSnapshot& v) { v.time = 0.999f; }, [] (const ReverbEngine& e) { return e.decay; }, 0.9f },
-        { "time 0.9", [] (ParameterSnapshot& v) { v.time = 0.9f; }, [] (const ReverbEngine& e) { return e.decay; }, 0.9f },
-        { "dry 3", [] (ParameterSnapshot& v) { v.dry = 3.0f; }, [] (const ReverbEngine& e) { return e.dryGain; }, 2.0f },
-        { "wet -1", [] (ParameterSnapshot& v) { v.wet = -1.0f; }, [] (const ReverbEngine& e) { return e.wetGain; }, 0.0f },
-        { "pregain 9", [] (ParameterSnapshot& v) { v.pregain = 9.0f; }, [] (const ReverbEngine& e) { return e.inputGain; }, 4.0f },
-        { "diffusion -2", [] (ParameterSnapshot& v) { v.diffusion = -2.0f; }, [] (const ReverbEngine& e) { return e.diffusion; }, 0.0f },
-        { "mod 1.5", [] (ParameterSnapshot& v) { v.mod = 1.5f; }, [] (const ReverbEngine& e) { return e.modAmount; }, 1.0f },
-        { "predelay 300", [] (ParameterSnapshot& v) { v.predelay = 300.0f; }, [] (const ReverbEngine& e) { return e.preDelayMs; }, 250.0f },
+        { "size 0", [] (ParameterSnapshot& v) { v[Parameter::size] = 0.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 0.35f },
+        { "size 1", [] (ParameterSnapshot& v) { v[Parameter::size] = 1.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 1.0f },
+        { "size 7", [] (ParameterSnapshot& v) { v[Parameter::size] = 7.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 1.0f },
+        { "tone 1", [] (ParameterSnapshot& v) { v[Parameter::tone] = 1.0f; }, [] (const ReverbEngine& e) { return e.damping; }, 0.0f },
+        { "tone 0", [] (ParameterSnapshot& v) { v[Parameter::tone] = 0.0f; }, [] (const ReverbEngine& e) { return e.damping; }, 1.0f },
+        { "lowcut 5", [] (ParameterSnapshot& v) { v[Parameter::lowcut] = 5.0f; }, [] (const ReverbEngine& e) { return e.lowCutHz; }, 20.0f },
+        { "lowcut 5000", [] (ParameterSnapshot& v) { v[Parameter::lowcut] = 5000.0f; }, [] (const ReverbEngine& e) { return e.lowCutHz; }, 1000.0f },
+        { "time 0.999", [] (ParameterSnapshot& v) { v[Parameter::time] = 0.999f; }, [] (const ReverbEngine& e) { return e.decay; }, 0.9f },
+        { "time 0.9", [] (ParameterSnapshot& v) { v[Parameter::time] = 0.9f; }, [] (const ReverbEngine& e) { return e.decay; }, 0.9f },
+        { "dry 3", [] (ParameterSnapshot& v) { v[Parameter::dry] = 3.0f; }, [] (const ReverbEngine& e) { return e.dryGain; }, 2.0f },
+        { "wet -1", [] (ParameterSnapshot& v) { v[Parameter::wet] = -1.0f; }, [] (const ReverbEngine& e) { return e.wetGain; }, 0.0f },
+        { "pregain 9", [] (ParameterSnapshot& v) { v[Parameter::pregain] = 9.0f; }, [] (const ReverbEngine& e) { return e.inputGain; }, 4.0f },
+        { "diffusion -2", [] (ParameterSnapshot& v) { v[Parameter::diffusion] = -2.0f; }, [] (const ReverbEngine& e) { return e.diffusion; }, 0.0f },
+        { "mod 1.5", [] (ParameterSnapshot& v) { v[Parameter::mod] = 1.5f; }, [] (const ReverbEngine& e) { return e.modAmount; }, 1.0f },
+        { "predelay 300", [] (ParameterSnapshot& v) { v[Parameter::predelay] = 300.0f; }, [] (const ReverbEngine& e) { return e.preDelayMs; }, 250.0f },
     };
 
     for (const auto& c : cases)
@@ -72,7 +78,7 @@ TEST (EngineControls, ValuesAreClampedToWhatTheEngineIsBuiltFor)
 
     auto engine = preparedEngine (48000.0);
     ParameterSnapshot values;
-    values.lowcut = 5.0f;
+    values[Parameter::lowcut] = 5.0f;
     applyToEngine (values, engine);
     EXPECT_EQ (engine.lowCutCoeff, ReverbEngine::lowCutCoefficient (20.0f, 48000.0));
 }
@@ -86,7 +92,7 @@ TEST (EngineControls, QualityRoundsToTheNearestCharacter)
     {
         auto engine = preparedEngine (48000.0);
         ParameterSnapshot values;
-        values.quality = c.value;
+        values[Parameter::quality] = c.value;
         applyToEngine (values, engine);
         EXPECT_EQ (engine.quality, c.mode) << c.value;
     }
@@ -99,7 +105,7 @@ TEST (EngineControls, FreezeStartsABurstOnlyOnItsRisingEdge)
 
     const auto applyFreeze = [&] (float freeze)
     {
-        values.freeze = freeze;
+        values[Parameter::freeze] = freeze;
         applyToEngine (values, engine);
     };
 
@@ -129,7 +135,59 @@ TEST (EngineControls, FreezeStartsABurstOnlyOnItsRisingEdge)
     EXPECT_EQ (engine.dampStateA, 0.35f * 0.35f);
 
     auto at44k = preparedEngine (44100.0);
-    values.freeze = 1.0f;
+    values[Parameter::freeze] = 1.0f;
     applyToEngine (values, at44k);
     EXPECT_EQ (at44k.freezeBurstRemaining, 1543);
+}
+
+TEST (EngineControls, NonFiniteValuesNeverReachTheEngine)
+{
+    // Every parameter set well away from its default, so a control that was
+    // overwritten by a non-finite value (or reset to a default) shows.
+    ParameterSnapshot settled;
+    settled[Parameter::dry] = 0.4f;
+    settled[Parameter::wet] = 1.3f;
+    settled[Parameter::size] = 0.2f;
+    settled[Parameter::time] = 0.5f;
+    settled[Parameter::predelay] = 40.0f;
+    settled[Parameter::tone] = 0.9f;
+    settled[Parameter::diffusion] = 0.3f;
+    settled[Parameter::lowcut] = 400.0f;
+    settled[Parameter::pregain] = 2.5f;
+    settled[Parameter::freeze] = 1.0f;
+    settled[Parameter::mod] = 0.6f;
+    settled[Parameter::quality] = 3.0f;
+
+    const float nonFinite[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    for (const auto& info : velunor::parameterTable)
+        for (const float bad : nonFinite)
+        {
+            auto expected = preparedEngine (48000.0);
+            applyToEngine (settled, expected);
+            expected.freezeBurstRemaining = 0;
+
+            auto engine = expected;
+            auto values = settled;
+            values[info.parameter] = bad;
+            applyToEngine (values, engine);
+
+            const auto what = std::string (info.id) + " = " + std::to_string (bad);
+            EXPECT_EQ (engine.dryGain, expected.dryGain) << what;
+            EXPECT_EQ (engine.wetGain, expected.wetGain) << what;
+            EXPECT_EQ (engine.sizeScale, expected.sizeScale) << what;
+            EXPECT_EQ (engine.decay, expected.decay) << what;
+            EXPECT_EQ (engine.preDelayMs, expected.preDelayMs) << what;
+            EXPECT_EQ (engine.preDelaySamples, expected.preDelaySamples) << what;
+            EXPECT_EQ (engine.damping, expected.damping) << what;
+            EXPECT_EQ (engine.diffusion, expected.diffusion) << what;
+            EXPECT_EQ (engine.lowCutHz, expected.lowCutHz) << what;
+            EXPECT_EQ (engine.lowCutCoeff, expected.lowCutCoeff) << what;
+            EXPECT_EQ (engine.inputGain, expected.inputGain) << what;
+            EXPECT_EQ (engine.freeze, expected.freeze) << what;
+            EXPECT_EQ (engine.freezeBurstRemaining, 0) << what;
+            EXPECT_EQ (engine.modAmount, expected.modAmount) << what;
+            EXPECT_EQ (engine.quality, expected.quality) << what;
+        }
 }

@@ -1,4 +1,5 @@
 #include "CorvanelAudioProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ juce::AudioBuffer<float> testSignal (int channels, int samples, int offset = 0)
     return buffer;
 }
 
-void setPlain (CorvanelAudioProcessor& processor, const char* id, float plain)
-{
-    auto* p = processor.parameterState.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (plain));
-}
-
 // A processor with settings away from the defaults, so every control matters.
 std::unique_ptr<CorvanelAudioProcessor> preparedProcessor()
 {
@@ -47,9 +42,8 @@ struct ReferenceChain
 {
     explicit ReferenceChain (CorvanelAudioProcessor& processor)
     {
-        const auto raw = [&] (const char* id) { return processor.parameterState.getRawParameterValue (id)->load(); };
-        values = { raw ("dry"), raw ("wet"), raw ("size"), raw ("time"), raw ("predelay"), raw ("tone"),
-                   raw ("diffusion"), raw ("lowcut"), raw ("pregain"), raw ("freeze"), raw ("mod"), raw ("quality") };
+        for (const auto& info : velunor::parameterTable)
+            values[info.parameter] = plainValue (processor, info.id);
         engine.prepare (sampleRate);
     }
 
@@ -156,8 +150,8 @@ TEST (ProcessBlock, ParameterChangesApplyFromTheNextBlock)
 
     setPlain (*processor, "freeze", 1.0f);
     setPlain (*processor, "quality", 3.0f);
-    reference.values.freeze = 1.0f;
-    reference.values.quality = 3.0f;
+    reference.values[velunor::Parameter::freeze] = 1.0f;
+    reference.values[velunor::Parameter::quality] = 3.0f;
 
     for (int i = 1; i < 4; ++i)
     {

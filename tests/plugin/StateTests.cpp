@@ -1,4 +1,5 @@
 #include "CorvanelAudioProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@ std::vector<float> plainValues (CorvanelAudioProcessor& processor)
     for (auto* p : processor.getParameters())
         values.push_back (dynamic_cast<juce::RangedAudioParameter&> (*p).convertFrom0to1 (p->getValue()));
     return values;
-}
-
-void setPlain (CorvanelAudioProcessor& processor, const char* id, float plain)
-{
-    auto* p = processor.parameterState.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (plain));
-}
-
-float plainValue (CorvanelAudioProcessor& processor, const char* id)
-{
-    return processor.parameterState.getRawParameterValue (id)->load();
 }
 
 juce::MemoryBlock saveState (CorvanelAudioProcessor& processor)

@@ -27,7 +27,8 @@ std::vector<std::vector<std::string>> tableRows (const std::string& text)
 
 TEST (RenderParameters, ListedByTheIdentifiersUsersType)
 {
-    const auto run = runRender ({ "--list-params", "--set", "predelay=40", "--set", "quality=scorched cassette" });
+    const auto run = runRender ({ "--list-params", "--set", "predelay=40", "--set", "quality=scorched cassette",
+                                  "--set", "freeze=1", "--set", "lowcut=250 Hz" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     const auto rows = tableRows (run.output);
 
@@ -62,6 +63,8 @@ TEST (RenderParameters, ListedByTheIdentifiersUsersType)
     EXPECT_EQ (rowFor ("quality")[2], "Clean 48k | Cold Digital | Sunny Tape | Scorched Cassette");
     EXPECT_EQ (rowFor ("quality")[4], "Scorched Cassette");
     EXPECT_EQ (rowFor ("freeze")[2], "Off | On");
+    EXPECT_EQ (rowFor ("freeze")[4], "On");
+    EXPECT_EQ (rowFor ("lowcut")[4], "250.0 Hz");
     EXPECT_EQ (rows.back()[1], "Bypass");
 }
 

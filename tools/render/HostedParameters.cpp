@@ -1,7 +1,8 @@
 #include "HostedParameters.h"
 
-#include "KnownParameterIds.h"
 #include "ParameterNaming.h"
+#include "ParameterValueText.h"
+#include "ParameterTable.h"
 #include "RenderFailure.h"
 #include "TextMatching.h"
 
@@ -10,8 +11,6 @@
 
 namespace
 {
-// More steps than this are a continuous range, not a list to choose from.
-constexpr int longestChoiceList = 1000;
 constexpr int textLength = 1024;
 
 HostedParameterNames namesOf (const juce::AudioProcessorParameter& parameter)
@@ -21,40 +20,19 @@ HostedParameterNames namesOf (const juce::AudioProcessorParameter& parameter)
     return { hostId.toStdString(), parameter.getName (textLength).toStdString() };
 }
 
+// VST3 hosts see only a hash of each identifier, so the product's own list is how
+// the tool shows the names a user types.
+std::vector<std::string> productIdentifiers()
+{
+    std::vector<std::string> identifiers;
+    for (const auto& info : velunor::parameterTable)
+        identifiers.emplace_back (info.id);
+    return identifiers;
+}
+
 std::string identifierOf (const juce::AudioProcessorParameter& parameter)
 {
-    return identifierToShow (namesOf (parameter), knownParameterIdentifiers());
-}
-
-std::string textOf (const juce::AudioProcessorParameter& parameter, float normalised)
-{
-    return parameter.getText (normalised, textLength).toStdString();
-}
-
-// The texts of a parameter whose values are a list of names ("Off", "On";
-// "Clean 48k", ...); nothing for a parameter whose values are numbers.
-std::optional<std::vector<std::string>> namedValues (const juce::AudioProcessorParameter& parameter)
-{
-    const auto steps = parameter.getNumSteps();
-    if (! (parameter.isDiscrete() || parameter.isBoolean()) || steps < 2 || steps > longestChoiceList)
-        return std::nullopt;
-
-    std::vector<std::string> texts;
-    for (int i = 0; i < steps; ++i)
-        texts.push_back (textOf (parameter, static_cast<float> (i) / static_cast<float> (steps - 1)));
-
-    const auto isNumber = [] (const std::string& text) { return numberText (text, {}).has_value(); };
-    if (std::all_of (texts.begin(), texts.end(), isNumber))
-        return std::nullopt;
-    return texts;
-}
-
-std::string joined (const std::vector<std::string>& texts, const char* separator)
-{
-    std::string result;
-    for (const auto& text : texts)
-        result += (result.empty() ? "" : separator) + text;
-    return result;
+    return identifierToShow (namesOf (parameter), productIdentifiers());
 }
 
 [[noreturn]] void settingFailure (const std::string& message)
@@ -78,26 +56,12 @@ juce::AudioProcessorParameter& parameterFor (juce::AudioPluginInstance& instance
     settingFailure ("no parameter \"" + typed + "\"; the parameters are: " + joined (identifiers, ", "));
 }
 
-// The normalised value for `typed`, read first by the parameter's own text
-// conversion; names of listed values are also matched regardless of case.
-float normalisedValueFor (const juce::AudioProcessorParameter& parameter, const ParameterSetting& setting)
+float valueOrFailure (const juce::AudioProcessorParameter& parameter, const ParameterSetting& setting)
 {
-    const auto& typed = setting.valueText;
-    const auto owned = parameter.getValueForText (juce::String (trimmed (typed)));
-
-    if (const auto names = namedValues (parameter))
-    {
-        if (equalIgnoringCase (textOf (parameter, owned), trimmed (typed)))
-            return owned;
-        if (const auto index = indexOfChoice (*names, typed))
-            return static_cast<float> (*index) / static_cast<float> (names->size() - 1);
-        settingFailure (setting.identifier + " cannot be \"" + typed + "\"; it takes " + joined (*names, ", "));
-    }
-
-    const auto number = numberText (typed, parameter.getLabel().toStdString());
-    if (! number)
-        settingFailure (setting.identifier + " cannot be \"" + typed + "\"; it takes a number");
-    return parameter.getValueForText (juce::String (*number));
+    if (const auto value = normalisedValueFor (parameter, setting.valueText))
+        return *value;
+    settingFailure (setting.identifier + " cannot be \"" + setting.valueText + "\"; it takes "
+                    + valuesTakenBy (parameter));
 }
 
 std::string withUnit (const std::string& text, const juce::AudioProcessorParameter& parameter)
@@ -119,7 +83,7 @@ void applyParameterSettings (juce::AudioPluginInstance& instance, const std::vec
     for (const auto& setting : settings)
     {
         auto& parameter = parameterFor (instance, setting.identifier);
-        parameter.setValue (normalisedValueFor (parameter, setting));
+        parameter.setValue (valueOrFailure (parameter, setting));
     }
 }
 

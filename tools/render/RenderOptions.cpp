@@ -23,10 +23,9 @@ std::optional<Number> wholeNumber (const std::string& text)
 
 ParameterSetting settingFrom (const std::string& text)
 {
-    const auto equals = text.find ('=');
-    if (equals == std::string::npos || equals == 0)
-        throw CommandLineError ("--set expects IDENTIFIER=VALUE, got \"" + text + "\"");
-    return { text.substr (0, equals), text.substr (equals + 1) };
+    if (auto setting = parseSetting (text))
+        return *setting;
+    throw CommandLineError ("--set expects IDENTIFIER=VALUE, got \"" + text + "\"");
 }
 
 int blockSizeFrom (const std::string& text)

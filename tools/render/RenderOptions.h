@@ -1,16 +1,12 @@
 #pragma once
 
+#include "ParameterSetting.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// A parameter assignment as typed: `--set time=0.9`.
-struct ParameterSetting
-{
-    std::string identifier;
-    std::string valueText;
-};
 
 // What one invocation of velunor-render asks for.
 struct RenderOptions

@@ -4,7 +4,7 @@
 
 file(REMOVE "${OUTPUT}")
 execute_process(
-    COMMAND "${SNAPSHOT}" "${OUTPUT}" --set freeze=On --set "quality=Scorched Cassette" --set predelay=120
+    COMMAND "${SNAPSHOT}" "${OUTPUT}" --set freeze=on --set quality=3 --set "predelay=120 ms"
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "velunor-snapshot exited with ${result}")

@@ -4,12 +4,16 @@
 //   velunor-snapshot out.png [--set id=value ...]
 
 #include "CorvanelAudioProcessor.h"
-#include "ParameterAssignment.h"
+#include "ParameterSetting.h"
+#include "ParameterTable.h"
+#include "ParameterValueText.h"
+#include "TextMatching.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,9 +24,30 @@ constexpr int writeError = 1;
 int printUsage()
 {
     std::cerr << "usage: velunor-snapshot out.png [--set id=value ...]\n"
-                 "  value: a plain value (--set predelay=120) or a text the parameter\n"
-                 "         prints (--set freeze=On --set quality=\"Scorched Cassette\")\n";
+                 "  value: a plain number in the parameter's units (--set predelay=120,\n"
+                 "         --set predelay=\"120 ms\", --set quality=3) or a name the parameter\n"
+                 "         shows, in any letter case (--set freeze=on --set quality=\"scorched cassette\")\n";
     return usageError;
+}
+
+// Sets the parameter a setting names, as a host would; returns a message when it cannot.
+std::string applySetting (CorvanelAudioProcessor& processor, const ParameterSetting& setting)
+{
+    auto* parameter = processor.parameterState.getParameter (setting.identifier);
+    if (parameter == nullptr)
+    {
+        std::vector<std::string> identifiers;
+        for (const auto& info : velunor::parameterTable)
+            identifiers.emplace_back (info.id);
+        return "no parameter \"" + setting.identifier + "\"; the parameters are: " + joined (identifiers, ", ");
+    }
+
+    const auto value = normalisedValueFor (*parameter, setting.valueText);
+    if (! value)
+        return setting.identifier + " cannot be \"" + setting.valueText + "\"; it takes " + valuesTakenBy (*parameter);
+
+    parameter->setValueNotifyingHost (*value);
+    return {};
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -47,26 +72,26 @@ int main (int argc, char** argv)
 
     const auto outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1]));
 
-    std::vector<ParameterAssignment> assignments;
+    std::vector<ParameterSetting> settings;
     for (int i = 2; i < argc; ++i)
     {
         const juce::String argument (argv[i]);
         if (argument != "--set" || i + 1 >= argc)
             return printUsage();
 
-        const auto assignment = parseAssignment (juce::String (argv[++i]));
-        if (! assignment)
+        const auto setting = parseSetting (argv[++i]);
+        if (! setting)
             return printUsage();
 
-        assignments.push_back (*assignment);
+        settings.push_back (*setting);
     }
 
     CorvanelAudioProcessor processor;
 
-    for (const auto& assignment : assignments)
+    for (const auto& setting : settings)
     {
-        const auto error = applyAssignment (processor.parameterState, assignment);
-        if (error.isNotEmpty())
+        const auto error = applySetting (processor, setting);
+        if (! error.empty())
         {
             std::cerr << "velunor-snapshot: " << error << "\n";
             return usageError;

@@ -24,6 +24,14 @@ std::string trimmed (const std::string& text)
     return first < last ? std::string (first, last) : std::string();
 }
 
+std::string joined (const std::vector<std::string>& texts, const char* separator)
+{
+    std::string result;
+    for (const auto& text : texts)
+        result += (result.empty() ? "" : separator) + text;
+    return result;
+}
+
 std::optional<size_t> indexOfChoice (const std::vector<std::string>& choices, const std::string& typed)
 {
     const auto wanted = trimmed (typed);

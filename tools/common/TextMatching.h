@@ -11,6 +11,9 @@ bool equalIgnoringCase (const std::string& a, const std::string& b);
 
 std::string trimmed (const std::string& text);
 
+// The texts one after another with `separator` between them.
+std::string joined (const std::vector<std::string>& texts, const char* separator);
+
 // The index of `typed` among `choices`, ignoring case and surrounding spaces.
 std::optional<size_t> indexOfChoice (const std::vector<std::string>& choices, const std::string& typed);
 
