@@ -5,6 +5,7 @@
 cmake_minimum_required(VERSION 3.22)
 
 foreach(folder EXPECTED ACTUAL)
+    get_filename_component(${folder} "${${folder}}" ABSOLUTE)
     file(GLOB_RECURSE ${folder}_files RELATIVE "${${folder}}" "${${folder}}/VST3/*" "${${folder}}/LV2/*")
     list(SORT ${folder}_files)
 endforeach()

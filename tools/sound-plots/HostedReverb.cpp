@@ -1,5 +1,7 @@
 #include "HostedReverb.h"
 
+#include "ParameterTable.h"
+
 #include <stdexcept>
 
 namespace
@@ -12,9 +14,6 @@ juce::String hashedId (const char* identifier)
         hash = hash * 31u + static_cast<juce::uint8> (*c);
     return juce::String (hash & 0x7fffffffu);
 }
-
-constexpr const char* identifiers[] = { "dry", "wet", "size", "time", "predelay", "tone",
-                                        "diffusion", "lowcut", "pregain", "freeze", "mod", "quality" };
 } // namespace
 
 HostedReverb::HostedReverb (const juce::File& bundle)
@@ -36,12 +35,12 @@ HostedReverb::HostedReverb (const juce::File& bundle)
     if (! plugin->setBusesLayout (layout))
         throw std::runtime_error ("the module does not run in stereo");
 
-    for (const auto* identifier : identifiers)
+    for (const auto& info : velunor::parameterTable)
         for (auto* parameter : plugin->getParameters())
             if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
-                hosted != nullptr && hosted->getParameterID() == hashedId (identifier))
-                parametersById[identifier] = parameter;
-    if (parametersById.size() != std::size (identifiers))
+                hosted != nullptr && hosted->getParameterID() == hashedId (info.id))
+                parametersById[info.id] = parameter;
+    if (parametersById.size() != velunor::parameterCount)
         throw std::runtime_error ("the module does not have Velunor's parameters");
 }
 

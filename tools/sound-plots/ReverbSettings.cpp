@@ -1,17 +1,25 @@
 #include "ReverbSettings.h"
 
+#include "ParameterTable.h"
 #include "TestSignals.h"
 
 #include <algorithm>
 
+namespace
+{
+// A parameter's default as a user would type it.
+juce::String defaultText (const velunor::ParameterInfo& info)
+{
+    if (info.kind == velunor::ParameterKind::choice)
+        return velunor::characterNames[static_cast<size_t> (info.defaultValue)];
+    return juce::String (info.defaultValue);
+}
+} // namespace
+
 void startWith (HostedReverb& reverb, double sampleRate, const ReverbSettings& settings)
 {
-    const ReverbSettings defaults { { "dry", "1" }, { "wet", "0.35" }, { "size", "0.75" }, { "time", "0.75" },
-                                    { "predelay", "0" }, { "tone", "0.45" }, { "diffusion", "0.7" },
-                                    { "lowcut", "80" }, { "pregain", "0.2" }, { "freeze", "Off" },
-                                    { "mod", "0" }, { "quality", "Cold Digital" } };
-    for (const auto& [identifier, value] : defaults)
-        reverb.set (identifier, value);
+    for (const auto& info : velunor::parameterTable)
+        reverb.set (info.id, defaultText (info));
     for (const auto& [identifier, value] : settings)
         reverb.set (identifier, value);
 
