@@ -201,7 +201,7 @@ TEST (RenderPresets, RefusesWhatIsNotAPresetOfThisPluginAndLeavesNothing)
         { { "--preset", path ("empty.vstpreset") }, 3, "the file is empty" },
         { { "--preset", path ("in.wav") }, 3, "not a VST3 preset file" },
         { { "--preset", path ("cut.vstpreset") }, 3, "not a VST3 preset file" },
-        { { "--preset", path ("other.vstpreset") }, 3, "not a preset of Velunor" },
+        { { "--preset", path ("other.vstpreset") }, 3, "the preset of another plug-in, not of Velunor" },
         { { "--preset", path ("other.vstpreset"), "--state", path ("s.state") }, 2, "give one of them" },
         { { "--preset", factoryFile (factoryBank().front()).getFullPathName(), "--plugin", lv2Bundle().getFullPathName() },
           2, "needs a VST3 module" },
@@ -223,9 +223,13 @@ TEST (RenderPresets, RefusesWhatIsNotAPresetOfThisPluginAndLeavesNothing)
         scratch.file ("out.wav").deleteFile();
     }
 
-    // A well-formed file whose state the plug-in does not accept changes nothing.
+    // A well-formed file whose state the plug-in does not accept changes nothing
+    // (a framework that reports the refusal makes it an unreadable preset).
     const auto ignored = runRender ({ "--list-params", "--preset", path ("nonsense-state.vstpreset") });
-    EXPECT_EQ (currentValues (ignored.output), currentValues (runRender ({ "--list-params" }).output)) << ignored.output;
+    if (ignored.exitCode == 0)
+        EXPECT_EQ (currentValues (ignored.output), currentValues (runRender ({ "--list-params" }).output)) << ignored.output;
+    else
+        EXPECT_EQ (ignored.exitCode, 3) << ignored.output;
 }
 
 TEST (RenderPresets, DamagedPresetFilesLoadOrAreRefusedPromptly)

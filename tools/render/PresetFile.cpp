@@ -4,6 +4,7 @@
 #include "Vst3PresetFormat.h"
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -34,6 +35,12 @@ void withVst3Module (juce::AudioPluginInstance& instance, const char* option,
 
 void withNothing (const juce::ExtensionsVisitor::VST3Client&) {}
 
+std::optional<Vst3PresetFormat::Contents> contentsOf (const juce::MemoryBlock& bytes)
+{
+    const auto* begin = static_cast<const std::uint8_t*> (bytes.getData());
+    return Vst3PresetFormat::read ({ begin, begin + bytes.getSize() });
+}
+
 [[noreturn]] void unreadable (const juce::File& file, const std::string& why)
 {
     throw RenderFailure (ExitCode::input, "cannot load the preset " + file.getFullPathName().toStdString() + ": " + why);
@@ -59,13 +66,17 @@ void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file
 
         // Checked here first, so that a damaged file gets a clear message and never
         // reaches the module.
-        const auto* begin = static_cast<const std::uint8_t*> (bytes.getData());
-        if (! Vst3PresetFormat::read ({ begin, begin + bytes.getSize() }))
+        const auto preset = contentsOf (bytes);
+        if (! preset)
             unreadable (file, "it is not a VST3 preset file");
 
-        // The SDK's reader refuses the preset of another plug-in's class.
+        // A preset the module writes names the class that this one must name.
+        const auto own = contentsOf (module.getPreset());
+        if (own && own->classId != preset->classId)
+            unreadable (file, "it is the preset of another plug-in, not of " + instance.getName().toStdString());
+
         if (! module.setPreset (bytes))
-            unreadable (file, "it is not a preset of " + instance.getName().toStdString());
+            unreadable (file, instance.getName().toStdString() + " does not accept the state it holds");
     });
 }
 
