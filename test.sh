@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the
-# Linux build, then the Windows module, cross-built and run under Wine.
+# Linux build, the engine on its own, the Linux build against JUCE 8 when its
+# sources are beside the project, then the Windows module, cross-built and run
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +12,23 @@ build_dir=build/test
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j2
+
+# The engine, its tests and its benchmark with no framework at all.
+engine_dir=build/test-engine
+cmake -S . -B "$engine_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUNOR_ENGINE_ONLY=ON
+cmake --build "$engine_dir"
+ctest --test-dir "$engine_dir" --output-on-failure -j2
+
+# The same Linux suite against JUCE 8, from the source archive beside the project.
+juce8_archive=../shared/juce/juce-8.0.12.tar.xz
+if [[ -f "$juce8_archive" ]]; then
+    juce8_dir=$(scripts/unpack-juce.sh "$juce8_archive" build)
+    cmake -S . -B build/test-juce8 -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUNOR_JUCE_DIR="$juce8_dir"
+    cmake --build build/test-juce8
+    ctest --test-dir build/test-juce8 --output-on-failure -j2
+else
+    echo "Skipped the JUCE 8 build: $juce8_archive is not there."
+fi
 
 # The Windows module's renders are compared with the Linux module's from build/test.
 windows_dir=build/test-windows

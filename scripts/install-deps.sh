@@ -46,14 +46,50 @@ done
 
 # Debian has no MinGW build of libpng or libjpeg; the Windows build compiles them
 # from Debian's own source packages, which apt-get source fetches through deb-src
-# entries. They are derived from the machine's binary entries, so they name the
-# same archive the machine already uses.
+# entries. Only the Debian archive's own entries for this release are copied (the
+# release, its updates and its security archive), so no other vendor's repository
+# is asked for sources it may not publish.
 apt_lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
 source_entries=/etc/apt/sources.list.d/velunor-deb-src
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 needs_source_entries=false
 if $windows && ! grep -Eqs '^(Types:.*[[:space:]]deb-src([[:space:]]|$)|deb-src[[:space:]])' "${apt_lists[@]}"; then
     needs_source_entries=true
 fi
+
+# The deb-src twins of the release's own entries, in each file's own format.
+release_source_entries() {
+    local suites="^($codename|$codename-updates|$codename-security)\$"
+    local list
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [[ -f "$list" ]] || continue
+        # deb822 paragraphs: keep binary ones whose suites are all the release's own.
+        awk -v suites="$suites" '
+            BEGIN { RS = ""; ORS = "\n\n" }
+            {
+                keep = 0; binary = 0
+                n = split($0, lines, "\n")
+                for (i = 1; i <= n; ++i) {
+                    if (lines[i] ~ /^Types:/ && lines[i] ~ /[[:space:]]deb([[:space:]]|$)/) binary = 1
+                    if (lines[i] ~ /^Suites:/) {
+                        m = split(substr(lines[i], 8), words, /[[:space:]]+/)
+                        keep = 1
+                        for (j = 1; j <= m; ++j)
+                            if (words[j] != "" && words[j] !~ suites) keep = 0
+                    }
+                }
+                if (keep && binary) { sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }
+            }' "$list"
+    done > "$1.sources"
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f "$list" ]] || continue
+        # One-line entries: "deb [options] URI SUITE COMPONENTS...".
+        awk -v suites="$suites" '{
+                line = $0; sub(/\[[^]]*\]/, "", line); split(line, f)
+                if (f[1] == "deb" && f[3] ~ suites) { sub(/^deb/, "deb-src"); print }
+            }' "$list"
+    done > "$1.list"
+}
 
 if [[ ${#missing[@]} -eq 0 ]] && ! $needs_source_entries; then
     echo "All required packages are installed."
@@ -72,24 +108,14 @@ else
 fi
 
 if $needs_source_entries; then
-    echo "Adding deb-src entries derived from the machine's apt sources"
-    deb822_entries=$(for list in /etc/apt/sources.list.d/*.sources; do
-        if [[ -f "$list" ]]; then
-            sed -E 's/^Types:.*/Types: deb-src/' "$list"
-            echo
-        fi
-    done)
-    one_line_entries=$(for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        if [[ -f "$list" ]]; then
-            sed -nE 's/^deb([[:space:]])/deb-src\1/p' "$list"
-        fi
-    done)
-    if [[ -n "$deb822_entries" ]]; then
-        printf '%s\n' "$deb822_entries" | "${as_root[@]}" tee "$source_entries.sources" >/dev/null
-    fi
-    if [[ -n "$one_line_entries" ]]; then
-        printf '%s\n' "$one_line_entries" | "${as_root[@]}" tee "$source_entries.list" >/dev/null
-    fi
+    drafts=$(mktemp -d)
+    release_source_entries "$drafts/entries"
+    echo "The Windows build compiles libpng and libjpeg from Debian's source packages."
+    echo "Adding source (deb-src) entries for Debian $codename to $source_entries.{sources,list}:"
+    cat "$drafts/entries.sources" "$drafts/entries.list"
+    [[ -s "$drafts/entries.sources" ]] && "${as_root[@]}" cp "$drafts/entries.sources" "$source_entries.sources"
+    [[ -s "$drafts/entries.list" ]] && "${as_root[@]}" cp "$drafts/entries.list" "$source_entries.list"
+    rm -rf "$drafts"
 fi
 
 export DEBIAN_FRONTEND=noninteractive

@@ -94,6 +94,6 @@ namespace detail
 } // namespace detail
 
 static_assert (detail::tableIsInHostOrder(), "each row must sit at its parameter's host position");
-static_assert (infoOf (Parameter::quality).maximum + 1.0f == static_cast<float> (characterNames.size()),
+static_assert (static_cast<std::size_t> (infoOf (Parameter::quality).maximum) + 1 == characterNames.size(),
                "quality offers one item per character");
 } // namespace velunor

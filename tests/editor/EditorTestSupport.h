@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CorvanelAudioProcessor.h"
+#include "EditorPictureProbes.h"
+#include "PixelMeasures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,24 +20,12 @@ protected:
 
     void setPlain (const juce::String& parameterID, float plainValue);
     float plain (const juce::String& parameterID);
+    // Where each knob points now, for checking a picture of this editor.
+    KnobPosition currentKnobPositions();
 };
 
 // Renders a component and its children the way the window shows them.
 juce::Image render (juce::Component& component);
-
-// Same colour within a couple of steps per channel (anti-aliasing and colour
-// rounding aside, a fully covered pixel is exactly its fill colour).
-bool sameColour (juce::Colour actual, juce::Colour expected, int tolerance = 2);
-
-// How much ink covers a pixel drawn over `background`: 0 none, 1 full.
-float inkCoverage (juce::Colour pixel, juce::Colour background);
-
-// Ink-weighted centre of the pixels within `radius` of `around`.
-juce::Point<float> inkCentroid (const juce::Image& image, juce::Colour background,
-                                juce::Point<float> around, float radius);
-
-// Smallest rectangle holding every pixel of `area` that is more than half ink.
-juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> area);
 
 // The caption label showing `text`, or nothing.
 juce::Label* findCaption (juce::Component& editor, const juce::String& text);

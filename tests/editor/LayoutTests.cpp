@@ -1,6 +1,7 @@
 // Where the controls sit on the 900 x 560 editor, how the knobs are set up,
 // and which parameter each one moves.
 
+#include "EditorPictureProbes.h"
 #include "EditorTestSupport.h"
 #include "Palette.h"
 
@@ -9,29 +10,6 @@
 
 namespace
 {
-struct KnobPlace
-{
-    const char* caption;
-    const char* parameterID;
-    int column;
-    bool topRow;
-};
-
-// Left to right: GAIN, DRY, WET, SIZE, DECAY above; PRE DELAY, LOW CUT, TONE,
-// DIFFUSION, MODULATION below.
-const KnobPlace knobPlaces[] = {
-    { "GAIN", "pregain", 0, true },          { "DRY", "dry", 1, true },
-    { "WET", "wet", 2, true },               { "SIZE", "size", 3, true },
-    { "DECAY", "time", 4, true },            { "PRE DELAY", "predelay", 0, false },
-    { "LOW CUT", "lowcut", 1, false },       { "TONE", "tone", 2, false },
-    { "DIFFUSION", "diffusion", 3, false },  { "MODULATION", "mod", 4, false },
-};
-
-juce::Rectangle<int> expectedSliderBounds (const KnobPlace& place)
-{
-    return { 122 + 144 * place.column, place.topRow ? 159 : 305, 80, 80 };
-}
-
 juce::Rectangle<int> expectedCaptionBounds (const KnobPlace& place)
 {
     return { 106 + 144 * place.column, place.topRow ? 242 : 388, 112, 26 };
@@ -65,7 +43,7 @@ TEST_F (EditorTest, KnobsAndCaptionsSitInTheirColumns)
         ASSERT_NE (slider, nullptr);
 
         EXPECT_EQ (caption->getBounds(), expectedCaptionBounds (place));
-        EXPECT_EQ (slider->getBounds(), expectedSliderBounds (place));
+        EXPECT_EQ (slider->getBounds(), knobBounds (place));
         EXPECT_TRUE (caption->isVisible());
         EXPECT_TRUE (slider->isVisible());
     }

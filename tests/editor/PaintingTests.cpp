@@ -1,107 +1,90 @@
-// The editor's own drawing at its 900 x 560 size: background, panel with its
-// hard shadow and outline, title and rule, checked at probe pixels chosen
-// where the drawing is fully inside or fully outside a shape.
+// The editor's drawing at its 900 x 560 size: background, panel with its hard
+// shadow and outline, rule, knobs, selector and freeze box checked at the probes
+// that other platforms' pictures are held to as well (EditorPictureProbes), and
+// the title, whose glyphs depend on the typeface.
 
+#include "EditorPictureProbes.h"
 #include "EditorTestSupport.h"
 #include "Palette.h"
 
+#include <algorithm>
+
 namespace
 {
-struct Probe
+std::vector<ProbeResult> failuresAmong (const std::vector<ProbeResult>& results)
 {
-    const char* what;
-    int x, y;
-    juce::Colour expected;
-};
+    std::vector<ProbeResult> failures;
+    for (const auto& result : results)
+        if (! result.holds)
+            failures.push_back (result);
+    return failures;
+}
 
-const Probe panelProbes[] = {
-    // Background around the panel.
-    { "background, top left corner", 5, 5, paperColour },
-    { "background, left margin", 40, 300, paperColour },
-    { "background, above the panel", 450, 30, paperColour },
-    { "background, right of the shadow", 860, 300, paperColour },
-    { "background, below the shadow", 450, 540, paperColour },
+juce::Image blankPicture()
+{
+    juce::Image blank (juce::Image::ARGB, 900, 560, true);
+    juce::Graphics (blank).fillAll (paperColour);
+    return blank;
+}
 
-    // Outline, 5 thick, centred on the panel edge at x 70 and y 52.
-    { "outline, left edge", 69, 300, inkColour },
-    { "outline, left edge inner side", 71, 300, inkColour },
-    { "outside the outline, left", 66, 300, paperColour },
-    { "inside the outline, left", 74, 300, paperColour },
-    { "outline, top edge", 450, 50, inkColour },
-    { "outline, top edge inner side", 450, 53, inkColour },
-    { "above the outline (panel not at y 53)", 450, 47, paperColour },
-    { "below the top outline (panel not at y 53)", 450, 55, paperColour },
-    { "outline, right edge", 830, 300, inkColour },
-    { "outline, bottom edge", 450, 507, inkColour },
-
-    // Panel face.
-    { "panel face, left of the knobs", 90, 300, paperColour },
-    { "panel face, below the selector", 450, 485, paperColour },
-    { "panel face, between the knob rows", 450, 285, paperColour },
-
-    // Shadow: a 12 pixel band right of and below the panel, nothing above or left.
-    { "shadow band right", 838, 300, inkColour },
-    { "shadow band right, near its top", 838, 90, inkColour },
-    { "shadow band bottom", 450, 515, inkColour },
-    { "shadow band bottom, near its left end", 110, 515, inkColour },
-    { "shadow turning the lower right corner", 830, 505, inkColour },
-    { "beyond the shadow's rounded corner", 840, 517, paperColour },
-    { "right of the shadow band", 845, 300, paperColour },
-    { "below the shadow band", 450, 522, paperColour },
-    { "no shadow left of the panel", 60, 300, paperColour },
-    { "no shadow above the panel", 450, 42, paperColour },
-    { "no shadow above the panel's top right corner", 838, 56, paperColour },
-    { "no shadow left of the panel's bottom left corner", 74, 515, paperColour },
-
-    // Rule from (124, 136) to (776, 136), 4 thick.
-    { "rule, left end", 126, 135, inkColour },
-    { "rule, middle", 450, 137, inkColour },
-    { "rule, right end", 773, 136, inkColour },
-    { "before the rule", 120, 136, paperColour },
-    { "after the rule", 780, 136, paperColour },
-    { "above the rule", 450, 131, paperColour },
-    { "below the rule", 450, 140, paperColour },
-
-    // The GAIN knob (top row, first column), centred at (162, 199), at its default.
-    { "knob ring, right of the face", 192, 199, inkColour },
-    { "knob ring, above the face", 162, 166, inkColour },
-    { "knob face, centre", 162, 199, offWhiteColour },
-    { "knob face, right half", 177, 199, offWhiteColour },
-    { "outside the knob, slider corner", 124, 161, paperColour },
-
-    // Character selector at (144, 426, 285, 38): outline and chevron (tip at (412, 448.76)).
-    { "selector outline, left", 145, 445, inkColour },
-    { "selector body", 150, 445, paperColour },
-    { "inside the chevron's V", 412, 444, paperColour },
-    { "below the chevron's tip", 412, 452, paperColour },
-};
+juce::Image movedDownOnePixel (const juce::Image& picture)
+{
+    auto moved = blankPicture();
+    juce::Graphics (moved).drawImageAt (picture, 0, 1);
+    return moved;
+}
 } // namespace
 
 TEST_F (EditorTest, PanelShadowOutlineRuleAndControlsAtTheirPixels)
 {
-    const auto image = render (*editor);
-    ASSERT_EQ (image.getWidth(), 900);
-    ASSERT_EQ (image.getHeight(), 560);
+    const auto results = checkEditorPicture (render (*editor), currentKnobPositions());
 
-    for (const auto& probe : panelProbes)
-    {
-        const auto actual = image.getPixelAt (probe.x, probe.y);
-        EXPECT_TRUE (sameColour (actual, probe.expected))
-            << probe.what << " at (" << probe.x << ", " << probe.y << "): got "
-            << actual.toDisplayString (true) << ", expected " << probe.expected.toDisplayString (true);
-    }
+    ASSERT_GT (results.size(), editorPixelProbes.size());
+    for (const auto& result : results)
+        EXPECT_TRUE (result.holds) << result.what << ": " << result.detail;
 }
 
-TEST_F (EditorTest, SelectorChevronIsDrawnAtItsTip)
+TEST_F (EditorTest, KnobDotsFollowTheirParameters)
 {
-    const auto image = render (*editor);
+    // A different place on the arc for every knob, both ends included.
+    for (size_t i = 0; i < knobPlaces.size(); ++i)
+        processor.parameterState.getParameter (knobPlaces[i].parameterID)
+            ->setValueNotifyingHost (float (i) / float (knobPlaces.size() - 1));
 
-    // The two arms meet at (412, 448.76) and end at x 407 and 417, y 442.76.
-    for (const auto& point : { juce::Point<int> (412, 448), juce::Point<int> (410, 446),
-                               juce::Point<int> (414, 446), juce::Point<int> (407, 443),
-                               juce::Point<int> (416, 443) })
-        EXPECT_GT (inkCoverage (image.getPixelAt (point.x, point.y), paperColour), 0.5f)
-            << "chevron at (" << point.x << ", " << point.y << ")";
+    size_t dotChecks = 0;
+    for (const auto& result : checkEditorPicture (render (*editor), currentKnobPositions()))
+    {
+        if (result.what.contains ("pointer dot"))
+            ++dotChecks;
+        EXPECT_TRUE (result.holds) << result.what << ": " << result.detail;
+    }
+    EXPECT_EQ (dotChecks, knobPlaces.size());
+}
+
+// The probes must tell a faulty picture from a good one, not merely pass.
+TEST_F (EditorTest, ProbesRejectAFaultyPicture)
+{
+    const auto picture = render (*editor);
+
+    const auto moved = failuresAmong (checkEditorPicture (movedDownOnePixel (picture), currentKnobPositions()));
+    EXPECT_GT (moved.size(), 10u) << "a panel at y 53 instead of 52";
+    EXPECT_TRUE (std::any_of (moved.begin(), moved.end(), [] (const ProbeResult& failure)
+                              { return failure.what.contains ("panel not at y 53"); }));
+
+    const auto blank = failuresAmong (checkEditorPicture (blankPicture(), currentKnobPositions()));
+    EXPECT_GT (blank.size(), 50u) << "a blank picture";
+
+    const auto resized = checkEditorPicture (picture.rescaled (450, 280), currentKnobPositions());
+    ASSERT_EQ (resized.size(), 1u);
+    EXPECT_FALSE (resized.front().holds) << "a picture of another size";
+
+    // Claiming that every knob points the other way fails the ten dots and nothing else.
+    const auto otherEnd = [this] (const juce::String& parameterID)
+    { return currentKnobPositions() (parameterID) < 0.5f ? 1.0f : 0.0f; };
+    const auto misplacedDots = failuresAmong (checkEditorPicture (picture, otherEnd));
+    ASSERT_EQ (misplacedDots.size(), knobPlaces.size());
+    for (const auto& failure : misplacedDots)
+        EXPECT_TRUE (failure.what.contains ("pointer dot")) << failure.what;
 }
 
 TEST_F (EditorTest, TitleIsCentredInItsBoxInInk)

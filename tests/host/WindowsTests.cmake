@@ -52,3 +52,6 @@ set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
 # Everything the tests above run, and nothing else of the cross build.
 add_custom_target(velunor_windows_checks)
 add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks)
+
+# The editor drawn under Wine and checked at its pixel probes.
+include(WindowsEditorTests.cmake)
