@@ -10,13 +10,16 @@ if [[ "${1:-}" == "--windows" ]]; then
     scripts/install-deps.sh --windows
     build_dir=build/windows
     scripts/configure-windows-build.sh "$build_dir" -DVELUNOR_BUILD_TESTS=OFF
-    cmake --build "$build_dir" --target Velunor_VST3
+    cmake --build "$build_dir" --target Velunor_VST3 velunor_presets
 
     bundle="$PWD/$build_dir/plugin/Velunor_artefacts/Release/VST3/Velunor.vst3"
     echo
     echo "Built: $bundle"
+    echo "       $PWD/$build_dir/factory-presets/VST3 (the factory presets)"
     echo "On Windows, copy the whole Velunor.vst3 folder into"
     echo "  C:\\Program Files\\Common Files\\VST3"
+    echo "and the .vstpreset files into"
+    echo "  Documents\\VST3 Presets\\Ostrelle\\Velunor"
     exit 0
 fi
 
@@ -25,7 +28,7 @@ scripts/install-deps.sh
 build_dir=build/release
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVELUNOR_BUILD_TESTS=OFF -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 velunor-render
+cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 velunor_presets velunor-render
 
 artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
 render="$PWD/$build_dir/tools/render/velunor-render_artefacts/Release/velunor-render"
@@ -40,7 +43,8 @@ mkdir -p "$demo_dir"
 echo
 echo "Built: $artefacts/VST3/Velunor.vst3"
 echo "       $artefacts/LV2/Velunor.lv2"
+echo "       $PWD/$build_dir/factory-presets/VST3 (the factory presets)"
 echo "       $render"
 echo "Demo:  $demo_dir/velunor-demo.wav (dry: $demo_dir/demo-input.wav)"
-echo "Install the plug-ins for your user (~/.vst3, ~/.lv2) with:"
+echo "Install the plug-ins and presets for your user (~/.vst3, ~/.lv2) with:"
 echo "  scripts/install-user.sh"

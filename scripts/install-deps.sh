@@ -24,6 +24,8 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev
     # Debian's LV2 tools look at the LV2 build; libsndfile reads the render tests' audio.
     lilv-utils libsndfile1-dev
+    # A lilv host reads the values the LV2 build reports; gnuplot draws the README's plots.
+    liblilv-dev gnuplot-nox
     # Metric-compatible stand-ins for the typefaces the editor asks for.
     fonts-liberation
     # The outside validators (tests/validators) need a display; the state fuzzer

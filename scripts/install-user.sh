@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the plug-ins that ./build.sh built for the current user, where Linux
-# hosts look for them: Velunor.vst3 into ~/.vst3 and Velunor.lv2 into ~/.lv2.
+# hosts look for them: Velunor.vst3 into ~/.vst3, Velunor.lv2 (with its presets)
+# into ~/.lv2, and the factory presets into ~/.vst3/presets/Ostrelle/Velunor.
 #
 #   scripts/install-user.sh [BUILD_DIR [CONFIG]]    (default: build/release Release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-artefacts="${1:-build/release}/plugin/Velunor_artefacts/${2:-Release}"
+build_dir="${1:-build/release}"
+artefacts="$build_dir/plugin/Velunor_artefacts/${2:-Release}"
 
 install_bundle() {
     local bundle=$1 destination=$2
@@ -23,3 +25,17 @@ install_bundle() {
 
 install_bundle "$artefacts/VST3/Velunor.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/Velunor.lv2" "$HOME/.lv2"
+
+# The build records where it wrote the factory presets.
+presets=$(sed -n 's/^VELUNOR_PRESETS_DIR:INTERNAL=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
+presets="${presets:-$build_dir/factory-presets}/VST3"
+if ! compgen -G "$presets/*.vstpreset" >/dev/null; then
+    echo "No factory presets in $presets: run ./build.sh first." >&2
+    exit 1
+fi
+# Hosts save the user's own presets into the same folder, so the factory files are
+# copied over their earlier versions and nothing else there is touched.
+preset_folder="$HOME/.vst3/presets/Ostrelle/Velunor"
+mkdir -p "$preset_folder"
+cp "$presets"/*.vstpreset "$preset_folder/"
+echo "Installed the factory presets into $preset_folder"

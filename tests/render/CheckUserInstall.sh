@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# scripts/install-user.sh puts both bundles where hosts look for them, and the
-# render tool tells an installed LV2 copy from the one in the build.
+# scripts/install-user.sh puts both bundles and the factory presets where hosts
+# look for them, and the render tool tells an installed LV2 copy from the one in
+# the build.
 #
 #   CheckUserInstall.sh SOURCE_DIR BUILD_DIR CONFIG RENDER_TOOL LV2_BUNDLE
 set -euo pipefail
@@ -14,11 +15,21 @@ unset LV2_PATH
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$source_dir/scripts/install-user.sh" "$build_dir" "$config" >/dev/null
+# A preset the user saved meanwhile.
+echo "user data" > "$home/.vst3/presets/Ostrelle/Velunor/Mine.vstpreset"
 # Twice: a second install replaces the first.
 "$source_dir/scripts/install-user.sh" "$build_dir" "$config" >/dev/null
 
 [[ -f "$home/.vst3/Velunor.vst3/Contents/x86_64-linux/Velunor.so" ]] || fail "no VST3 module in ~/.vst3"
 [[ -f "$home/.lv2/Velunor.lv2/manifest.ttl" ]] || fail "no LV2 bundle in ~/.lv2"
+
+# The factory presets go where VST3 hosts look for them, beside the user's own.
+presets="$home/.vst3/presets/Ostrelle/Velunor"
+built_presets=$(sed -n 's/^VELUNOR_PRESETS_DIR:INTERNAL=//p' "$build_dir/CMakeCache.txt")/VST3
+for built in "$built_presets"/*.vstpreset; do
+    cmp -s "$built" "$presets/$(basename "$built")" || fail "$(basename "$built") is not in $presets"
+done
+[[ -f "$presets/Mine.vstpreset" ]] || fail "a user's own preset was removed by the second install"
 
 # Debian's lilv searches ~/.lv2 without being told to.
 lv2ls | grep -qx 'urn:ostrelle:velunor' || fail "lv2ls does not list the installed plug-in"

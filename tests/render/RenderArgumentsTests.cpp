@@ -41,6 +41,20 @@ TEST (RenderArguments, EveryOptionInBothSpellings)
     }
 }
 
+TEST (RenderArguments, PresetsToLoadAndToSave)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>> {
+             { "--preset", "Small Room.vstpreset", "--save-preset", "mine.vstpreset", "in.wav", "out.wav" },
+             { "--preset=Small Room.vstpreset", "in.wav", "out.wav", "--save-preset=mine.vstpreset" } })
+    {
+        const auto options = parse (arguments);
+        EXPECT_EQ (options.presetToLoad, "Small Room.vstpreset");
+        EXPECT_EQ (options.presetToSave, "mine.vstpreset");
+        EXPECT_EQ (options.inputPath, "in.wav");
+    }
+    EXPECT_EQ (parse ({ "--list-params", "--preset", "a.vstpreset" }).presetToLoad, "a.vstpreset");
+}
+
 TEST (RenderArguments, SettingsKeepTheirOrderAndSplitAtTheFirstEqualsSign)
 {
     const auto options = parse ({ "--set", "quality=Sunny Tape", "in.wav", "--set=time=0.9", "out.wav",
@@ -100,6 +114,9 @@ TEST (RenderArguments, RefusesWhatCannotRun)
         { { "--quiet=yes", "in.wav", "out.wav" }, "takes no value" },
         { { "--list-params", "in.wav" }, "--list-params" },
         { { "--list-params", "--save-state", "s.state" }, "--save-state" },
+        { { "--list-params", "--save-preset", "p.vstpreset" }, "--save-preset" },
+        { { "--state", "s.state", "--preset", "p.vstpreset", "in.wav", "out.wav" }, "give one of them" },
+        { { "--preset", "in.wav", "out.wav" }, "input and an output" },
         { { "--make-demo-input", "demo.wav", "in.wav" }, "--make-demo-input" },
     };
 

@@ -4,6 +4,7 @@
 #include "DemoSignal.h"
 #include "HostedModule.h"
 #include "HostedParameters.h"
+#include "PresetFile.h"
 #include "RenderFailure.h"
 #include "RenderLoop.h"
 #include "RenderReport.h"
@@ -59,6 +60,8 @@ void setUp (juce::AudioPluginInstance& instance, const RenderOptions& options)
 {
     if (! options.stateToLoad.empty())
         loadStateFile (instance, fileFromArgument (options.stateToLoad));
+    if (! options.presetToLoad.empty())
+        loadPresetFile (instance, fileFromArgument (options.presetToLoad));
     applyParameterSettings (instance, options.settings);
 }
 
@@ -92,10 +95,15 @@ int render (const RenderOptions& options)
     requireWritableFolder (outputFile);
     if (! options.stateToSave.empty())
         requireWritableFolder (fileFromArgument (options.stateToSave));
+    if (! options.presetToSave.empty())
+        requireWritableFolder (fileFromArgument (options.presetToSave));
 
     const auto sampleRate = input->sampleRate;
     HostedModule module (moduleFile (options), sampleRate, options.blockSize);
     auto& instance = module.instance();
+    // Refused before anything is rendered, so that no output is written for nothing.
+    if (! options.presetToSave.empty())
+        requireVst3Presets (instance, "--save-preset");
     setUp (instance, options);
 
     const auto inputFrames = static_cast<int64_t> (input->lengthInSamples);
@@ -110,6 +118,8 @@ int render (const RenderOptions& options)
 
     if (! options.stateToSave.empty())
         saveStateFile (instance, fileFromArgument (options.stateToSave));
+    if (! options.presetToSave.empty())
+        savePresetFile (instance, fileFromArgument (options.presetToSave));
 
     RenderFacts facts;
     facts.outputName = outputFile.getFullPathName().toStdString();

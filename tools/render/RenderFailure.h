@@ -9,9 +9,9 @@ enum class ExitCode : int
     done = 0,
     unexpected = 1,
     commandLine = 2, // options, parameter identifiers and values
-    input = 3,       // the input audio file or a state file to load
+    input = 3,       // the input audio file, or a state or preset file to load
     module = 4,      // the plug-in module does not load or cannot run stereo
-    output = 5,      // the output or a state file cannot be written
+    output = 5,      // the output, or a state or preset file, cannot be written
     interrupted = 130
 };
 

@@ -106,6 +106,10 @@ RenderOptions parseRenderArguments (const std::vector<std::string>& arguments)
             options.stateToLoad = value();
         else if (name == "--save-state")
             options.stateToSave = value();
+        else if (name == "--preset")
+            options.presetToLoad = value();
+        else if (name == "--save-preset")
+            options.presetToSave = value();
         else if (name == "--tail")
             options.tailSeconds = tailFrom (value());
         else if (name == "--block")
@@ -133,6 +137,10 @@ RenderOptions parseRenderArguments (const std::vector<std::string>& arguments)
             positional.push_back (argument);
     }
 
+    // Each replaces the whole state, so only one of them can be the starting point.
+    if (! options.stateToLoad.empty() && ! options.presetToLoad.empty())
+        throw CommandLineError ("--state and --preset both set every parameter; give one of them");
+
     if (demoRequested)
     {
         if (options.mode == RenderOptions::Mode::listParameters || ! positional.empty())
@@ -147,6 +155,8 @@ RenderOptions parseRenderArguments (const std::vector<std::string>& arguments)
             throw CommandLineError ("--list-params takes no input or output file");
         if (! options.stateToSave.empty())
             throw CommandLineError ("--save-state needs a render, not --list-params");
+        if (! options.presetToSave.empty())
+            throw CommandLineError ("--save-preset needs a render, not --list-params");
         return options;
     }
 
@@ -161,7 +171,7 @@ RenderOptions parseRenderArguments (const std::vector<std::string>& arguments)
 std::string renderUsage()
 {
     return R"(Usage: velunor-render [options] INPUT OUTPUT
-       velunor-render --list-params [--plugin PATH] [--state FILE] [--set ID=VALUE]...
+       velunor-render --list-params [--plugin PATH] [--state FILE | --preset FILE] [--set ID=VALUE]...
        velunor-render --make-demo-input FILE
 
 Processes INPUT (WAV, AIFF, FLAC, Ogg Vorbis) through a plug-in module at the
@@ -177,6 +187,9 @@ Options:
                        and current value, then exit
   --state FILE         load a state saved with --save-state before --set applies
   --save-state FILE    after rendering, save the module's state to FILE
+  --preset FILE        load a VST3 preset (.vstpreset) before --set applies
+  --save-preset FILE   after rendering, save the module's settings as a VST3
+                       preset that hosts load (VST3 modules only)
   --tail SECONDS       render this much after the input ends (default: the
                        module's reported tail); the tail ends early once the
                        output has stayed below -120 dBFS for a second
@@ -186,8 +199,8 @@ Options:
   --make-demo-input F  write a short synthesised phrase to F and exit
   --help               show this text
 
-Exit codes: 0 done, 2 bad command line, parameter or value, 3 unreadable input
-or state file, 4 the module does not load, 5 the output cannot be written,
+Exit codes: 0 done, 2 bad command line, parameter or value, 3 unreadable input,
+state or preset file, 4 the module does not load, 5 the output cannot be written,
 130 interrupted.
 )";
 }

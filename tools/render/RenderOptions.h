@@ -26,6 +26,8 @@ struct RenderOptions
     std::vector<ParameterSetting> settings;
     std::string stateToLoad;
     std::string stateToSave;
+    std::string presetToLoad; // a .vstpreset file
+    std::string presetToSave;
     std::optional<double> tailSeconds; // empty: the module's reported tail
     int blockSize = 512;
     int bitsPerSample = 32;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The VST3 preset file (.vstpreset): a 48-byte header ("VST3", format version 1,
+// the audio module's class ID as 32 hexadecimal characters, the offset of the
+// chunk list), the chunks themselves, and the chunk list at the end ("List", a
+// count, then an ID, offset and size per chunk). All numbers are little-endian.
+// The component state, what the audio module's getState writes, is the "Comp"
+// chunk; hosts hand exactly those bytes back to the module's setState.
+namespace Vst3PresetFormat
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// What a preset file holds that matters to the module.
+struct Contents
+{
+    std::string classId; // 32 hexadecimal characters
+    Bytes componentState;
+};
+
+// The class ID text of an audio module whose four 32-bit words are given.
+std::string classIdText (std::uint32_t word1, std::uint32_t word2, std::uint32_t word3, std::uint32_t word4);
+
+// A preset file with one chunk, "Comp".
+Bytes write (const Contents& contents);
+
+// The class ID and component state of a preset file; nothing when the bytes are
+// not a well-formed preset file with exactly one "Comp" chunk inside them.
+std::optional<Contents> read (const Bytes& file);
+} // namespace Vst3PresetFormat

@@ -1,0 +1,93 @@
+#include "PresetFile.h"
+
+#include "RenderFailure.h"
+#include "Vst3PresetFormat.h"
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+// Hands the module's VST3 preset interface to `use`; a module of another format has none.
+void withVst3Module (juce::AudioPluginInstance& instance, const char* option,
+                     std::function<void (const juce::ExtensionsVisitor::VST3Client&)> use)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        std::function<void (const VST3Client&)> use;
+        bool visited = false;
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            visited = true;
+            use (client);
+        }
+    };
+
+    Visitor visitor;
+    visitor.use = std::move (use);
+    instance.getExtensions (visitor);
+    if (! visitor.visited)
+        throw RenderFailure (ExitCode::commandLine, std::string (option) + " needs a VST3 module; "
+                                                        + instance.getPluginDescription().pluginFormatName.toStdString()
+                                                        + " modules have no VST3 presets");
+}
+
+void withNothing (const juce::ExtensionsVisitor::VST3Client&) {}
+
+std::optional<Vst3PresetFormat::Contents> contentsOf (const juce::MemoryBlock& bytes)
+{
+    const auto* begin = static_cast<const std::uint8_t*> (bytes.getData());
+    return Vst3PresetFormat::read ({ begin, begin + bytes.getSize() });
+}
+
+[[noreturn]] void unreadable (const juce::File& file, const std::string& why)
+{
+    throw RenderFailure (ExitCode::input, "cannot load the preset " + file.getFullPathName().toStdString() + ": " + why);
+}
+} // namespace
+
+void requireVst3Presets (juce::AudioPluginInstance& instance, const char* option)
+{
+    withVst3Module (instance, option, withNothing);
+}
+
+void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file)
+{
+    withVst3Module (instance, "--preset", [&] (const juce::ExtensionsVisitor::VST3Client& module)
+    {
+        juce::MemoryBlock bytes;
+        if (! file.existsAsFile())
+            unreadable (file, "there is no such file");
+        if (file.getSize() == 0)
+            unreadable (file, "the file is empty");
+        if (! file.loadFileAsData (bytes))
+            unreadable (file, "the file cannot be read");
+
+        // Checked here first, so that a damaged file gets a clear message and never
+        // reaches the module.
+        const auto preset = contentsOf (bytes);
+        if (! preset)
+            unreadable (file, "it is not a VST3 preset file");
+
+        // A preset the module writes names the class that this one must name.
+        const auto own = contentsOf (module.getPreset());
+        if (own && own->classId != preset->classId)
+            unreadable (file, "it is the preset of another plug-in, not of " + instance.getName().toStdString());
+
+        if (! module.setPreset (bytes))
+            unreadable (file, instance.getName().toStdString() + " does not accept the state it holds");
+    });
+}
+
+void savePresetFile (juce::AudioPluginInstance& instance, const juce::File& file)
+{
+    withVst3Module (instance, "--save-preset", [&] (const juce::ExtensionsVisitor::VST3Client& module)
+    {
+        const auto preset = module.getPreset();
+        juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+        if (preset.isEmpty() || ! temporary.getFile().replaceWithData (preset.getData(), preset.getSize())
+            || ! temporary.overwriteTargetFileWithTemporary())
+            throw RenderFailure (ExitCode::output, "cannot write the preset " + file.getFullPathName().toStdString());
+    });
+}

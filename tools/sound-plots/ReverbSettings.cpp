@@ -1,0 +1,47 @@
+#include "ReverbSettings.h"
+
+#include "ParameterTable.h"
+#include "TestSignals.h"
+
+#include <algorithm>
+
+namespace
+{
+// A parameter's default as a user would type it.
+juce::String defaultText (const velunor::ParameterInfo& info)
+{
+    if (info.kind == velunor::ParameterKind::choice)
+        return velunor::characterNames[static_cast<size_t> (info.defaultValue)];
+    return juce::String (info.defaultValue);
+}
+} // namespace
+
+void startWith (HostedReverb& reverb, double sampleRate, const ReverbSettings& settings)
+{
+    for (const auto& info : velunor::parameterTable)
+        reverb.set (info.id, defaultText (info));
+    for (const auto& [identifier, value] : settings)
+        reverb.set (identifier, value);
+
+    // The new values reach the module with the first block after the prepare.
+    reverb.prepare (sampleRate);
+}
+
+Stereo renderWithTail (HostedReverb& reverb, const Stereo& input, double longestTail)
+{
+    auto output = input;
+    reverb.process (output.left, output.right);
+
+    const auto rate = reverb.sampleRate();
+    for (double tail = 0.0; tail < longestTail; tail += 0.5)
+    {
+        auto chunk = silence (0.5, rate);
+        reverb.process (chunk.left, chunk.right);
+        const bool silent = std::all_of (chunk.left.begin(), chunk.left.end(), [] (float v) { return v == 0.0f; })
+                            && std::all_of (chunk.right.begin(), chunk.right.end(), [] (float v) { return v == 0.0f; });
+        output = joined (std::move (output), chunk);
+        if (silent)
+            break;
+    }
+    return output;
+}
