@@ -80,5 +80,6 @@ RenderResult renderThrough (juce::AudioPluginInstance& instance,
 
     result.cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC;
     result.frames = end.framesKept();
+    result.endedAtLength = end.endedAtLength();
     return result;
 }

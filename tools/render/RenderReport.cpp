@@ -10,7 +10,7 @@ namespace
 {
 std::string formatted (const char* format, double value)
 {
-    char text[64];
+    char text[128];
     std::snprintf (text, sizeof (text), format, value);
     return text;
 }
@@ -29,12 +29,34 @@ std::string summaryLine (const RenderFacts& facts)
     const auto speed = facts.cpuSeconds > 0.0
                            ? formatted ("%.1fx real time", facts.seconds / facts.cpuSeconds)
                            : std::string ("too fast to time");
+    const auto cut = facts.tailLimitSeconds
+                         ? formatted (" (cut %.0f s after the input, the tail still above -120 dBFS)", *facts.tailLimitSeconds)
+                         : std::string();
+    const auto levels = "peak " + levelText (facts.peak) + ", RMS " + levelText (facts.rms);
+    const auto sound = facts.nonFiniteSamples > 0
+                           ? std::to_string (facts.nonFiniteSamples)
+                                 + " samples are not finite numbers (NaN or infinity); the others have " + levels
+                           : levels;
 
-    return facts.outputName + ": " + formatted ("%.2f s", facts.seconds) + ", "
+    return facts.outputName + ": " + formatted ("%.2f s", facts.seconds) + cut + ", "
            + (facts.channels == 2 ? std::string ("stereo") : std::to_string (facts.channels) + " channels")
-           + ", " + formatted ("%.0f Hz", facts.sampleRate) + ", " + format
-           + "; peak " + levelText (facts.peak) + ", RMS " + levelText (facts.rms)
+           + ", " + formatted ("%.0f Hz", facts.sampleRate) + ", " + format + "; " + sound
            + "; CPU " + formatted ("%.2f s", facts.cpuSeconds) + ", " + speed;
+}
+
+std::optional<std::string> shortInputNotice (const InputLength& input)
+{
+    if (input.declaredFrames <= input.framesRendered)
+        return std::nullopt;
+
+    const auto seconds = [&] (int64_t frames) { return formatted ("%.3f s", static_cast<double> (frames) / input.sampleRate); };
+    const auto declared = "its header declares " + seconds (input.declaredFrames) + " ("
+                          + std::to_string (input.declaredFrames) + " frames)";
+    if (input.boundedBySize)
+        return input.inputName + ": " + declared + ", more than a file of its size can hold; rendering at most "
+               + seconds (input.framesRendered) + " of it";
+    return input.inputName + ": " + declared + ", but the audio in it ends after " + seconds (input.framesRendered)
+           + " (" + std::to_string (input.framesRendered) + " frames); rendering what is there";
 }
 
 std::string progressBarText (double doneSeconds, double totalSeconds, int width)

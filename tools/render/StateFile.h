@@ -7,6 +7,6 @@
 // Throws RenderFailure (input) when the file cannot be read or is empty.
 void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file);
 
-// Writes beside the file and renames, like the audio output; throws
-// RenderFailure (output) when that fails.
+// Writes beside the file and renames it into place once all of it is on the
+// disk, like the audio output; throws RenderFailure (output) when that fails.
 void saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file);
