@@ -4,6 +4,7 @@
 #include "HostedModule.h"
 #include "HostedParameters.h"
 #include "InputAudio.h"
+#include "Interruption.h"
 #include "NamedFiles.h"
 #include "RenderFailure.h"
 #include "RenderLoop.h"
@@ -136,6 +137,8 @@ int render (const RenderOptions& options)
     const auto tailFrames = framesIn (options.tailSeconds.value_or (longestTailSeconds), sampleRate);
     const auto expectedSeconds = static_cast<double> (input.frames()) / sampleRate + expectedTailSeconds (instance, options);
 
+    // From here on files are written, and removed if the render is interrupted.
+    interruptBetweenBlocks();
     constexpr int outputChannels = 2;
     WavOutput output (outputFile, sampleRate, outputChannels, options.bitsPerSample);
     TerminalProgress progress (! options.quiet, expectedSeconds);
