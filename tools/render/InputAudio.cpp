@@ -13,39 +13,43 @@ namespace
     throw RenderFailure (ExitCode::input, message.toStdString());
 }
 
-// A FLAC reader trusts the total its header declares and returns silence past
-// the real end, but counts the frames itself, by decoding them, when the total
-// is "unknown": the view shows it that way. Returns the declared total.
-std::optional<uint64_t> hideDeclaredFlacTotal (InputFileView& view)
+// An uncompressed reader reads exactly a frame's bytes for that frame, so one
+// frame read shows whether the file reaches it.
+int64_t uncompressedFramesHeld (juce::AudioFormatReader& reader, InputFileView& view)
 {
-    uint8_t head[10] {};
-    if (view.read (head, sizeof (head)) != static_cast<int> (sizeof (head)))
-        return std::nullopt;
-    const auto streamStart = id3v2TagLength (head, sizeof (head));
-
-    uint8_t stream[42] {};
-    const auto complete = view.setPosition (streamStart) && view.read (stream, sizeof (stream)) == static_cast<int> (sizeof (stream));
-    view.setPosition (0);
-    view.forgetReadsPastEnd();
-    if (! complete)
-        return std::nullopt;
-
-    const auto field = flacTotalField (stream, sizeof (stream));
-    if (! field)
-        return std::nullopt;
-    view.showInstead (streamStart + field->offset, { field->unknownLength.begin(), field->unknownLength.end() });
-    return field->frames;
+    return framesPresent (reader.lengthInSamples, [&] (int64_t frame)
+    {
+        int samples[2] {};
+        int* channels[] = { samples, samples + 1 };
+        view.forgetReadsPastEnd();
+        reader.read (channels, static_cast<int> (reader.numChannels), frame, 1, false);
+        return ! view.readPastEnd();
+    });
 }
 
-// Reading one frame shows whether the file's bytes reach it: an uncompressed
-// reader reads exactly that frame's bytes.
-bool frameIsInFile (juce::AudioFormatReader& reader, InputFileView& view, int64_t frame)
+// A decoder reads ahead, but asks for more at the very end of the file only
+// once it has nothing left to decode: the audio ends in the block being read.
+int64_t compressedFramesHeld (juce::AudioFormatReader& reader, InputFileView& view)
 {
-    int samples[2] {};
-    int* channels[] = { samples, samples + 1 };
-    view.forgetReadsPastEnd();
-    reader.read (channels, static_cast<int> (reader.numChannels), frame, 1, false);
-    return ! view.readPastEnd();
+    constexpr int blockSize = 4096;
+    juce::AudioBuffer<float> block (static_cast<int> (reader.numChannels), blockSize);
+    const auto declared = reader.lengthInSamples;
+
+    for (int64_t start = 0; start < declared; start += blockSize)
+    {
+        const auto frames = static_cast<int> (std::min<int64_t> (blockSize, declared - start));
+        view.forgetReadsPastEnd();
+        reader.read (&block, 0, frames, start, true, true);
+        if (view.askedAtEnd())
+            return endOfDecodedAudio (start, frames, declared, [&] (int64_t frame)
+            {
+                for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                    if (block.getSample (channel, static_cast<int> (frame)) != 0.0f)
+                        return false;
+                return true;
+            });
+    }
+    return declared;
 }
 
 std::optional<InputAudio> openAs (juce::AudioFormat& format, const juce::File& file)
@@ -54,8 +58,6 @@ std::optional<InputAudio> openAs (juce::AudioFormat& format, const juce::File& f
     if (! ownedView->openedOk())
         inputFailure ("cannot open " + file.getFullPathName());
     auto& view = *ownedView;
-
-    const auto declaredFlacTotal = format.isCompressed() ? hideDeclaredFlacTotal (view) : std::nullopt;
 
     // The reader owns the view from here on, and deletes it if it fails.
     InputAudio input;
@@ -70,18 +72,9 @@ std::optional<InputAudio> openAs (juce::AudioFormat& format, const juce::File& f
     if (! (reader.sampleRate > 0.0))
         inputFailure (file.getFullPathName() + " has no valid sample rate");
 
-    input.declaredFrames = declaredFlacTotal ? static_cast<int64_t> (*declaredFlacTotal) : reader.lengthInSamples;
-    if (! format.isCompressed())
-    {
-        reader.lengthInSamples = framesPresent (reader.lengthInSamples, [&] (int64_t frame)
-                                                { return frameIsInFile (reader, view, frame); });
-    }
-    else if (! declaredFlacTotal)
-    {
-        const auto mostFrames = file.getSize() * mostFramesPerCompressedByte;
-        input.lengthBoundedBySize = reader.lengthInSamples > mostFrames;
-        reader.lengthInSamples = std::min (reader.lengthInSamples, mostFrames);
-    }
+    input.declaredFrames = reader.lengthInSamples;
+    reader.lengthInSamples = format.isCompressed() ? compressedFramesHeld (reader, view)
+                                                   : uncompressedFramesHeld (reader, view);
     return input;
 }
 } // namespace

@@ -10,15 +10,13 @@
 struct InputAudio
 {
     std::unique_ptr<juce::AudioFormatReader> reader;
-    // Frames the file's header declares; 0 when it does not say.
+    // Frames the file's header declares.
     int64_t declaredFrames = 0;
-    // True when the file's size, not its real end, cut the length: a compressed
-    // file whose real end the tool cannot see without decoding it.
-    bool lengthBoundedBySize = false;
 
     int64_t frames() const { return reader->lengthInSamples; }
 };
 
 // Opens a mono or stereo audio file in any format the framework reads here;
-// throws RenderFailure (input) otherwise.
+// throws RenderFailure (input) otherwise. A compressed file is decoded once
+// to find where its audio ends.
 InputAudio openInputAudio (juce::AudioFormatManager& formats, const juce::File& file);

@@ -101,8 +101,7 @@ void warnOfShortInput (const InputAudio& input, const juce::File& file)
     length.inputName = file.getFullPathName().toStdString();
     length.sampleRate = input.reader->sampleRate;
     length.declaredFrames = input.declaredFrames;
-    length.framesRendered = input.frames();
-    length.boundedBySize = input.lengthBoundedBySize;
+    length.framesHeld = input.frames();
     if (const auto notice = shortInputNotice (length))
         std::cerr << "velunor-render: " << *notice << std::endl;
 }

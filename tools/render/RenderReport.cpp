@@ -46,17 +46,16 @@ std::string summaryLine (const RenderFacts& facts)
 
 std::optional<std::string> shortInputNotice (const InputLength& input)
 {
-    if (input.declaredFrames <= input.framesRendered)
+    if (input.declaredFrames <= input.framesHeld)
         return std::nullopt;
 
-    const auto seconds = [&] (int64_t frames) { return formatted ("%.3f s", static_cast<double> (frames) / input.sampleRate); };
-    const auto declared = "its header declares " + seconds (input.declaredFrames) + " ("
-                          + std::to_string (input.declaredFrames) + " frames)";
-    if (input.boundedBySize)
-        return input.inputName + ": " + declared + ", more than a file of its size can hold; rendering at most "
-               + seconds (input.framesRendered) + " of it";
-    return input.inputName + ": " + declared + ", but the audio in it ends after " + seconds (input.framesRendered)
-           + " (" + std::to_string (input.framesRendered) + " frames); rendering what is there";
+    const auto length = [&] (int64_t frames)
+    {
+        return formatted ("%.3f s", static_cast<double> (frames) / input.sampleRate) + " (" + std::to_string (frames)
+               + " frames)";
+    };
+    return input.inputName + ": its header declares " + length (input.declaredFrames)
+           + ", but the audio in it ends after " + length (input.framesHeld) + "; rendering what is there";
 }
 
 std::string progressBarText (double doneSeconds, double totalSeconds, int width)

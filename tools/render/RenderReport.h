@@ -28,9 +28,8 @@ struct InputLength
 {
     std::string inputName;
     double sampleRate = 0.0;
-    int64_t declaredFrames = 0; // 0: the header does not say
-    int64_t framesRendered = 0;
-    bool boundedBySize = false; // the real end is unknown; the file's size bounds it
+    int64_t declaredFrames = 0;
+    int64_t framesHeld = 0;
 };
 
 // The warning for an input that holds less than its header declares; nothing
