@@ -169,7 +169,7 @@ TEST (RenderFullDisk, UnderAFileSizeLimit)
         const auto before = contents (output);
         const auto namesBefore = folder.names();
 
-        const auto run = runRenderWithin ({ c.largestFileBytes }, fixture.arguments (output));
+        const auto run = runRenderWithin ({ c.largestFileBytes, {} }, fixture.arguments (output));
 
         if (c.fits)
         {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-RenderProcess::RenderProcess (const juce::StringArray& arguments, Limits limits)
+extern char** environ;
+
+RenderProcess::RenderProcess (const juce::StringArray& arguments, Conditions conditions)
 {
     juce::StringArray command { VELUNOR_RENDER_TOOL, "--quiet" };
     command.addArray (arguments);
@@ -25,6 +28,17 @@ RenderProcess::RenderProcess (const juce::StringArray& arguments, Limits limits)
     for (auto& word : words)
         argv.push_back (word.data());
     argv.push_back (nullptr);
+
+    std::vector<std::string> variables;
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+        if (! conditions.temporaryFolder || std::strncmp (*variable, "TMPDIR=", 7) != 0)
+            variables.emplace_back (*variable);
+    if (conditions.temporaryFolder)
+        variables.push_back ("TMPDIR=" + conditions.temporaryFolder->getFullPathName().toStdString());
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back (variable.data());
+    envp.push_back (nullptr);
     // A pipe, not a file: a file-size limit would cut the tool's messages short.
     int ends[2];
     if (pipe (ends) != 0)
@@ -37,14 +51,15 @@ RenderProcess::RenderProcess (const juce::StringArray& arguments, Limits limits)
             _exit (126);
         close (ends[0]);
         close (ends[1]);
-        if (limits.largestFileBytes)
+        if (conditions.largestFileBytes)
         {
-            const rlimit limit { static_cast<rlim_t> (*limits.largestFileBytes), static_cast<rlim_t> (*limits.largestFileBytes) };
+            const auto largest = static_cast<rlim_t> (*conditions.largestFileBytes);
+            const rlimit limit { largest, largest };
             signal (SIGXFSZ, SIG_IGN);
             if (setrlimit (RLIMIT_FSIZE, &limit) != 0)
                 _exit (126);
         }
-        execv (argv[0], argv.data());
+        execve (argv[0], argv.data(), envp.data());
         _exit (127);
     }
     close (ends[1]);
@@ -102,7 +117,7 @@ ToolRun RenderProcess::finish (std::chrono::milliseconds timeout)
     return run;
 }
 
-ToolRun runRenderWithin (const RenderProcess::Limits& limits, const juce::StringArray& arguments)
+ToolRun runRenderWithin (const RenderProcess::Conditions& conditions, const juce::StringArray& arguments)
 {
-    return RenderProcess (arguments, limits).finish (std::chrono::minutes (2));
+    return RenderProcess (arguments, conditions).finish (std::chrono::minutes (2));
 }

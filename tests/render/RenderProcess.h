@@ -14,15 +14,17 @@
 class RenderProcess
 {
 public:
-    struct Limits
+    struct Conditions
     {
         // RLIMIT_FSIZE: writes beyond this many bytes in one file fail (with
         // SIGXFSZ ignored, they fail as on a full disk instead of killing the tool).
         std::optional<uint64_t> largestFileBytes;
+        // TMPDIR, where the tool keeps what it needs for a while.
+        std::optional<juce::File> temporaryFolder;
     };
 
     // Starts velunor-render --quiet with `arguments`.
-    explicit RenderProcess (const juce::StringArray& arguments, Limits limits = {});
+    explicit RenderProcess (const juce::StringArray& arguments, Conditions conditions = {});
     // Kills the process if it still runs.
     ~RenderProcess();
 
@@ -43,5 +45,5 @@ private:
     std::string output;
 };
 
-// Runs velunor-render to the end under `limits`.
-ToolRun runRenderWithin (const RenderProcess::Limits& limits, const juce::StringArray& arguments);
+// Runs velunor-render to the end under `conditions`.
+ToolRun runRenderWithin (const RenderProcess::Conditions& conditions, const juce::StringArray& arguments);

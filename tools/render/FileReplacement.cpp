@@ -1,5 +1,6 @@
 #include "FileReplacement.h"
 
+#include "Interruption.h"
 #include "RenderFailure.h"
 
 #include <cerrno>
@@ -63,6 +64,7 @@ FileReplacement::FileReplacement (const juce::File& targetFile) : target (target
     if (file == nullptr)
         throw RenderFailure (ExitCode::output, "cannot write " + target.getFullPathName().toStdString() + ": "
                                                    + std::strerror (errno));
+    removeIfEndedAtOnce (temporary);
 }
 
 FileReplacement::~FileReplacement()
@@ -92,6 +94,7 @@ void FileReplacement::commit()
         fail();
     }
     settled = true;
+    forgetRemoval (temporary);
 }
 
 bool FileReplacement::put (const void* bytes, size_t size)
@@ -157,6 +160,7 @@ void FileReplacement::abandon()
     std::error_code ignored;
     std::filesystem::remove (pathOf (temporary), ignored);
     settled = true;
+    forgetRemoval (temporary);
 }
 
 void FileReplacement::fail()

@@ -1,6 +1,5 @@
 #include "HostedModule.h"
 
-#include "Interruption.h"
 #include "Lv2Manifest.h"
 #include "RenderFailure.h"
 
@@ -51,10 +50,8 @@ std::unique_ptr<juce::PluginDescription> findLv2 (juce::LV2PluginFormat& format,
             moduleFailure (uri + " is also installed in a standard LV2 folder (" + standardFolders.toString()
                            + "), and the LV2 host would load that copy instead");
 
-        const auto link = folder.getChildFile (bundle.getFileName());
-        removeIfEndedAtOnce (folder);
-        removeIfEndedAtOnce (link);
-        if (! folder.createDirectory() || ! bundle.createSymbolicLink (link, true))
+        if (! folder.createDirectory()
+            || ! bundle.createSymbolicLink (folder.getChildFile (bundle.getFileName()), true))
             moduleFailure ("cannot prepare a search folder for " + bundle.getFullPathName());
         format.searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), true, false);
     }

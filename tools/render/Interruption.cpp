@@ -1,66 +1,93 @@
 #include "Interruption.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-#ifdef _WIN32
- #include <direct.h>
- #include <io.h>
- #define VELUNOR_UNLINK _unlink
- #define VELUNOR_RMDIR _rmdir
- #define VELUNOR_WRITE _write
-#else
- #include <unistd.h>
- #define VELUNOR_UNLINK unlink
- #define VELUNOR_RMDIR rmdir
- #define VELUNOR_WRITE write
+#ifndef _WIN32
+ #include <pthread.h>
 #endif
 
 namespace
 {
-// What the signal handler reads: only plain, fixed storage and lock-free atomics.
-constexpr int largestPath = 4096;
-constexpr int mostPaths = 4;
-char pathsToRemove[mostPaths][largestPath];
-std::atomic<int> pathCount { 0 };
-std::atomic<bool> endAtOnce { true };
-volatile std::sig_atomic_t requested = 0;
+std::atomic<bool> requested { false };
+std::atomic<bool> betweenBlocks { false };
 
-constexpr char message[] = "velunor-render: interrupted; nothing was written\n";
+std::mutex removalsLock;
+std::vector<juce::File> removals;
 
-extern "C" void onInterruption (int)
+[[noreturn]] void endAtOnce()
 {
-    requested = 1;
-    if (! endAtOnce.load())
-        return;
-
-    // Only async-signal-safe calls from here on.
-    for (auto i = pathCount.load(); --i >= 0;)
-        if (VELUNOR_UNLINK (pathsToRemove[i]) != 0)
-            VELUNOR_RMDIR (pathsToRemove[i]);
-    [[maybe_unused]] const auto written = VELUNOR_WRITE (2, message, sizeof (message) - 1);
+    {
+        const std::lock_guard<std::mutex> lock (removalsLock);
+        for (auto path = removals.rbegin(); path != removals.rend(); ++path)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all (std::filesystem::path (path->getFullPathName().toStdString()), ignored);
+        }
+    }
+    std::fputs ("velunor-render: interrupted; nothing was written\n", stderr);
+    std::fflush (stderr);
     std::_Exit (130);
 }
+
+// The first request during a render is noted; any other ends the process.
+void onRequest()
+{
+    const auto earlier = requested.exchange (true);
+    if (earlier || ! betweenBlocks.load())
+        endAtOnce();
+}
+
+#ifdef _WIN32
+extern "C" void onSignal (int) { onRequest(); } // Windows runs console handlers on a thread of their own
+#endif
 } // namespace
 
 void catchInterruptions()
 {
-    std::signal (SIGINT, onInterruption);
-    std::signal (SIGTERM, onInterruption);
+   #ifdef _WIN32
+    std::signal (SIGINT, onSignal);
+    std::signal (SIGTERM, onSignal);
+   #else
+    // Blocked here, and so in every thread started later; only the waiting
+    // thread takes them, where any code may run, unlike in a signal handler.
+    sigset_t requests;
+    sigemptyset (&requests);
+    sigaddset (&requests, SIGINT);
+    sigaddset (&requests, SIGTERM);
+    pthread_sigmask (SIG_BLOCK, &requests, nullptr);
+
+    std::thread ([requests]
+    {
+        for (;;)
+        {
+            int signalNumber = 0;
+            if (sigwait (&requests, &signalNumber) == 0)
+                onRequest();
+        }
+    }).detach();
+   #endif
 }
 
 void removeIfEndedAtOnce (const juce::File& path)
 {
-    const auto name = path.getFullPathName().toStdString();
-    const auto index = pathCount.load();
-    if (index >= mostPaths || name.size() >= largestPath)
-        return;
-    std::memcpy (pathsToRemove[index], name.c_str(), name.size() + 1);
-    pathCount.store (index + 1); // published after the path is complete
+    const std::lock_guard<std::mutex> lock (removalsLock);
+    removals.push_back (path);
 }
 
-void interruptBetweenBlocks() { endAtOnce.store (false); }
+void forgetRemoval (const juce::File& path)
+{
+    const std::lock_guard<std::mutex> lock (removalsLock);
+    removals.erase (std::remove (removals.begin(), removals.end(), path), removals.end());
+}
 
-bool interruptionRequested() { return requested != 0; }
+void interruptBetweenBlocks() { betweenBlocks.store (true); }
+
+bool interruptionRequested() { return requested.load(); }
