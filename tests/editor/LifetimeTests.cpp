@@ -67,6 +67,8 @@ TEST (EditorLifetime, ClosingWhileAutomatedLeavesNothingBehind)
         ASSERT_NE (editor, nullptr);
         // Let some queued updates reach the live controls, leave others pending.
         pumpMessagesUntil ([] { return false; }, 2);
+        // Closed as a host's wrapper closes it: the processor lets go of it first.
+        processor.editorBeingDeleted (editor.get());
         editor.reset();
         pumpPendingMessages();
     }

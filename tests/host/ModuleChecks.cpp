@@ -34,7 +34,6 @@ struct ExpectedClass
 const ExpectedClass expectedClasses[] = {
     { "Audio Module Class", 0xABCDEF01u, 0x9182FAEBu, "Fx" },
     { "Component Controller Class", 0xABCDEF01u, 0x1234ABCDu, "Fx" },
-    { "Plugin Compatibility Class", 0xABCDEF01u, 0xC0DEF00Du, "" },
 };
 
 const char* const parameterOrder[] = { "dry", "wet", "size", "time", "predelay", "tone",
@@ -43,8 +42,12 @@ const char* const parameterOrder[] = { "dry", "wet", "size", "time", "predelay",
 const char* const parameterNames[] = { "Dry", "Wet", "Size / Time", "Decay", "Predelay", "Tone",
                                        "Diffusion", "Lowcut", "Pregain", "Freeze", "Mod", "Quality" };
 
-// The installed framework version decides a few things the host sees (see README).
-constexpr bool frameworkHasCompatibilityClass = VELUNOR_FRAMEWORK_MAJOR >= 8;
+// A few things the host sees come from the framework version in use (see README).
+// Both list two classes: JUCE 8 adds its compatibility class only when a plug-in asks
+// for it, and JUCE 7 has none.
+constexpr int32 expectedClassCount = 2;
+// JUCE 8 builds a new factory for every request; JUCE 7 shares one object.
+constexpr bool newFactoryPerRequest = VELUNOR_FRAMEWORK_MAJOR >= 8;
 
 void checkFactory (CheckRunner& checks, IPluginFactory& factory)
 {
@@ -56,8 +59,7 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
     checks.equal (info.flags, int32 (16), "factory flags are Unicode (16)");
     checks.equal (factory.getFactoryInfo (nullptr), kInvalidArgument, "factory refuses a missing record");
 
-    const int32 expectedCount = frameworkHasCompatibilityClass ? 3 : 2;
-    checks.equal (factory.countClasses(), expectedCount, "class count");
+    checks.equal (factory.countClasses(), expectedClassCount, "class count");
 
     IPluginFactory2* factory2 = nullptr;
     IPluginFactory3* factory3 = nullptr;
@@ -67,7 +69,7 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
     if (factory2 == nullptr || factory3 == nullptr)
         return;
 
-    for (int32 index = 0; index < expectedCount; ++index)
+    for (int32 index = 0; index < expectedClassCount; ++index)
     {
         const auto& expected = expectedClasses[index];
         const auto where = "class " + std::to_string (index) + " ";
@@ -124,8 +126,7 @@ void checkFactoryObjects (CheckRunner& checks, const Vst3Module& module, IPlugin
     if (second == nullptr)
         return;
 
-    // JUCE 8 builds a new factory for every request; JUCE 7 shares one object.
-    checks.equal (second != &first, frameworkHasCompatibilityClass, "each request yields its own factory object");
+    checks.equal (second != &first, newFactoryPerRequest, "each request yields its own factory object");
 
     PFactoryInfo firstInfo {}, secondInfo {};
     first.getFactoryInfo (&firstInfo);
@@ -142,15 +143,11 @@ void checkPrograms (CheckRunner& checks, Vst3Instance& instance)
     if (units == nullptr)
         return;
 
-    // With a single program JUCE 8 publishes no program list; JUCE 7 publishes one entry.
-    const int32 expectedLists = frameworkHasCompatibilityClass ? 0 : 1;
-    checks.equal (units->getProgramListCount(), expectedLists, "program lists");
-    if (expectedLists == 1)
-    {
-        Vst::ProgramListInfo list {};
-        units->getProgramListInfo (0, list);
-        checks.equal (list.programCount, int32 (1), "the program list holds the single program");
-    }
+    // The framework publishes the single unnamed program as a one-entry list.
+    checks.equal (units->getProgramListCount(), int32 (1), "program lists");
+    Vst::ProgramListInfo list {};
+    units->getProgramListInfo (0, list);
+    checks.equal (list.programCount, int32 (1), "the program list holds the single program");
     units->release();
 }
 

@@ -102,6 +102,7 @@ int main (int argc, char** argv)
     // attachments show the values above.
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    processor.editorBeingDeleted (editor.get());
     editor.reset();
 
     if (! writePng (image, outputFile))
