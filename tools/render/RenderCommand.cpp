@@ -20,7 +20,7 @@ namespace
 // Without --tail the render goes on until the output has gone quiet, but never
 // longer than this after the input: a frozen or self-oscillating tail would
 // otherwise never end.
-constexpr double longestTailSeconds = 60.0;
+constexpr double tailLimitSeconds = 60.0;
 constexpr double listingSampleRate = 48000.0;
 
 juce::File fileFromArgument (const std::string& path)
@@ -92,7 +92,7 @@ double expectedTailSeconds (juce::AudioPluginInstance& instance, const RenderOpt
     if (options.tailSeconds)
         return *options.tailSeconds;
     const auto reported = instance.getTailLengthSeconds();
-    return reported >= 0.0 && reported <= longestTailSeconds ? reported : longestTailSeconds;
+    return reported >= 0.0 && reported <= tailLimitSeconds ? reported : tailLimitSeconds;
 }
 
 void warnOfShortInput (const InputAudio& input, const juce::File& file)
@@ -133,7 +133,7 @@ int render (const RenderOptions& options)
     auto& instance = module.instance();
     setUp (instance, options);
 
-    const auto tailFrames = framesIn (options.tailSeconds.value_or (longestTailSeconds), sampleRate);
+    const auto tailFrames = framesIn (options.tailSeconds.value_or (tailLimitSeconds), sampleRate);
     const auto expectedSeconds = static_cast<double> (input.frames()) / sampleRate + expectedTailSeconds (instance, options);
 
     // From here on files are written, and removed if the render is interrupted.
@@ -158,7 +158,7 @@ int render (const RenderOptions& options)
     facts.rms = result.levels.rms();
     facts.nonFiniteSamples = result.levels.nonFiniteSamples();
     if (! options.tailSeconds && result.endedAtLength)
-        facts.tailLimitSeconds = longestTailSeconds;
+        facts.tailLimitSeconds = tailLimitSeconds;
     facts.cpuSeconds = result.cpuSeconds;
     std::cout << summaryLine (facts) << std::endl;
     return static_cast<int> (ExitCode::done);
