@@ -156,7 +156,7 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
           commandLine, "the --save-state file would overwrite the --state file" },
         { "the input loaded as the state", files ("out.wav", { { "--state", "link.wav" } }),
           commandLine, "the input and the --state file are the same file" },
-        { "an empty folder as the output", files ("empty", {}), output, "the output " },
+        { "an empty folder as the output", files ("empty", {}), output, "empty is a folder; give the name of a file to write" },
         { "a folder to save the state as", files ("out.wav", { { "--save-state", "sub" } }), output, "is a folder" },
         { "unknown parameter, with the valid ones listed", renderWith ({ "--set", "roomsize=0.5" }),
           commandLine, "no parameter \"roomsize\"; the parameters are: dry, wet, size, time, predelay, tone, diffusion, lowcut, pregain, freeze, mod, quality" },
