@@ -13,11 +13,15 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir"
 ctest --test-dir "$build_dir" --output-on-failure -j2
 
+# The exhaustive checks of the engine's exact shortcuts take a minute and do not
+# depend on the framework or the configuration: the first suite runs them once.
+once_is_enough='^engine\.exact_maths$'
+
 # The engine, its tests and its benchmark with no framework at all.
 engine_dir=build/test-engine
 cmake -S . -B "$engine_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUNOR_ENGINE_ONLY=ON
 cmake --build "$engine_dir"
-ctest --test-dir "$engine_dir" --output-on-failure -j2
+ctest --test-dir "$engine_dir" --output-on-failure -j2 -E "$once_is_enough"
 
 # The same Linux suite against JUCE 8, from the source archive beside the project.
 juce8_archive=../shared/juce/juce-8.0.12.tar.xz
@@ -25,7 +29,7 @@ if [[ -f "$juce8_archive" ]]; then
     juce8_dir=$(scripts/unpack-juce.sh "$juce8_archive" build)
     cmake -S . -B build/test-juce8 -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUNOR_JUCE_DIR="$juce8_dir"
     cmake --build build/test-juce8
-    ctest --test-dir build/test-juce8 --output-on-failure -j2
+    ctest --test-dir build/test-juce8 --output-on-failure -j2 -E "$once_is_enough"
 else
     echo "Skipped the JUCE 8 build: $juce8_archive is not there."
 fi

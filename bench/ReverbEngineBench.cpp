@@ -1,62 +1,30 @@
-// Cost of ReverbEngine::process at 48 kHz in blocks of 256 frames, for each character
-// with the chorus off and fully on, at the plug-in's default controls and a noise input.
-// Counters: time per frame, and the real-time factor (seconds of audio per CPU second).
+// Cost of ReverbEngine::process at 48 kHz in blocks of 256 frames, for each character with
+// the chorus off and fully on, at the plug-in's default controls and a noise input, beside
+// the plain reference model of the tests on the same input and controls. Each iteration
+// runs the same batch of blocks through one and then the other, so they share the
+// machine's state from moment to moment. Counters: each one's CPU time per frame and
+// real-time factor, and the speed-up (the model's time divided by the engine's). The time
+// column is the engine's alone, per batch of 16 blocks.
 
+#include "BenchSupport.h"
 #include "EngineControls.h"
+#include "FlushDenormalsScope.h"
+#include "ReferenceReverb.h"
 #include "ReverbEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <vector>
-
-#if defined(__SSE__) || defined(_M_X64)
-    #include <xmmintrin.h>
-#endif
 
 namespace
 {
-    constexpr double benchRate = 48000.0;
-    constexpr int blockSize = 256;
-
-    // The plug-in processes with flush-to-zero and denormals-are-zero on; so does the bench.
-    class FlushDenormalsScope
-    {
-    public:
-        FlushDenormalsScope()
-        {
-#if defined(__SSE__) || defined(_M_X64)
-            saved = _mm_getcsr();
-            _mm_setcsr (saved | 0x8040u);
-#endif
-        }
-        ~FlushDenormalsScope()
-        {
-#if defined(__SSE__) || defined(_M_X64)
-            _mm_setcsr (saved);
-#endif
-        }
-        FlushDenormalsScope (const FlushDenormalsScope&) = delete;
-        FlushDenormalsScope& operator= (const FlushDenormalsScope&) = delete;
-
-    private:
-        unsigned int saved = 0;
-    };
-
-    std::vector<StereoFrame> noiseInput (std::size_t frames)
-    {
-        std::mt19937 generator (12345);
-        std::uniform_real_distribution<float> distribution (-0.5f, 0.5f);
-        std::vector<StereoFrame> out (frames);
-        for (auto& frame : out)
-            frame = { distribution (generator), distribution (generator) };
-        return out;
-    }
+    using namespace velunor::bench;
 
     // The plug-in's default parameter values with one character and modulation amount.
-    void applyDefaults (ReverbEngine& engine, int quality, float modAmount)
+    template <typename Engine>
+    void applyDefaults (Engine& engine, int quality, float modAmount)
     {
         ParameterSnapshot parameters;
         parameters[velunor::Parameter::quality] = static_cast<float> (quality);
@@ -64,48 +32,60 @@ namespace
         applyToEngine (parameters, engine);
     }
 
-    void processBlocks (benchmark::State& state)
+    void engineAgainstModel (benchmark::State& state)
     {
         const auto quality = static_cast<int> (state.range (0));
         const auto modAmount = static_cast<float> (state.range (1));
 
-        FlushDenormalsScope denormals;
+        const velunor::testing::FlushDenormalsScope denormals;
         auto engine = std::make_unique<ReverbEngine>();
-        engine->prepare (benchRate);
+        auto model = std::make_unique<ReferenceReverb>();
+        engine->prepare (sampleRate);
+        model->prepare (sampleRate);
         applyDefaults (*engine, quality, modAmount);
+        applyDefaults (*model, quality, modAmount);
 
-        const auto input = noiseInput (static_cast<std::size_t> (benchRate));
-        std::vector<StereoFrame> block (blockSize);
-        std::size_t position = 0;
-        auto nextBlock = [&] {
-            for (auto& frame : block)
-            {
-                frame = input[position];
-                position = position + 1 == input.size() ? 0 : position + 1;
-            }
+        NoiseBlocks noise;
+        std::vector<StereoFrame> engineBatch (static_cast<std::size_t> (blockSize * blocksPerBatch));
+        std::vector<StereoFrame> modelBatch (engineBatch.size());
+        auto processBatch = [] (auto& processor, std::vector<StereoFrame>& batch) {
+            for (int block = 0; block < blocksPerBatch; ++block)
+                processor.process (batch.data() + block * blockSize, blockSize);
         };
 
         // One second first, so the tank is full and the measurement sees a steady tail.
-        for (int i = 0; i < static_cast<int> (benchRate) / blockSize; ++i)
+        for (int i = 0; i < static_cast<int> (sampleRate) / (blockSize * blocksPerBatch); ++i)
         {
-            nextBlock();
-            engine->process (block.data(), blockSize);
+            noise.next (engineBatch.data(), static_cast<int> (engineBatch.size()));
+            modelBatch = engineBatch;
+            processBatch (*engine, engineBatch);
+            processBatch (*model, modelBatch);
         }
 
+        double engineSeconds = 0.0;
+        double modelSeconds = 0.0;
         for (auto _ : state)
         {
-            nextBlock();
-            engine->process (block.data(), blockSize);
-            benchmark::DoNotOptimize (block.data());
+            noise.next (engineBatch.data(), static_cast<int> (engineBatch.size()));
+            modelBatch = engineBatch;
+
+            const double start = threadSeconds();
+            processBatch (*engine, engineBatch);
             benchmark::ClobberMemory();
+            const double engineDone = threadSeconds();
+            processBatch (*model, modelBatch);
+            benchmark::ClobberMemory();
+            const double modelDone = threadSeconds();
+
+            state.SetIterationTime (engineDone - start);
+            engineSeconds += engineDone - start;
+            modelSeconds += modelDone - engineDone;
         }
 
-        const double framesPerIteration = blockSize;
-        state.SetItemsProcessed (state.iterations() * blockSize);
-        state.counters["time_per_frame"] = benchmark::Counter (framesPerIteration,
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-        state.counters["realtime_factor"] = benchmark::Counter (framesPerIteration / benchRate,
-            benchmark::Counter::kIsIterationInvariantRate);
+        const double frames = static_cast<double> (state.iterations()) * blockSize * blocksPerBatch;
+        reportCost (state, "engine", engineSeconds, frames);
+        reportCost (state, "model", modelSeconds, frames);
+        state.counters["speedup"] = modelSeconds / engineSeconds;
     }
 
     void characters (benchmark::internal::Benchmark* b)
@@ -125,7 +105,7 @@ namespace
     }
 }
 
-BENCHMARK (processBlocks)->Apply (characters)->Unit (benchmark::kMicrosecond);
+BENCHMARK (engineAgainstModel)->Apply (characters)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

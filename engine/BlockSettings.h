@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Character.h"
 #include "ModulationStage.h"
 #include "NetworkLayout.h"
 #include "ReverbEngine.h"
@@ -11,7 +12,11 @@
 // per-sample description computes, so hoisting them changes no output bit.
 namespace velunor
 {
-    // Memory offsets relative to the write head of the whole-sample reads and the stores.
+    // process() runs a block in chunks of at most this many frames, each through the three
+    // passes in turn; the passes' scratch is sized for it.
+    inline constexpr int chunkFrames = 128;
+
+    // Memory offsets relative to the write head of the whole-sample reads.
     struct NetworkTaps
     {
         int32_t diffuserRead[4];
@@ -44,29 +49,17 @@ namespace velunor
         float dampingCoefficient;
         float effectiveDecay;
         NetworkTaps taps;
+        // Longest run of samples the network pass may take element by element (NetworkPass.h).
+        int networkRunLength;
 
         // Output.
+        Character character;
         float muLawNorm;
         float wetGain;
         float dryGain;
     };
 
-    inline NetworkTaps networkTapsFor (float sizeScale) noexcept
-    {
-        using namespace network;
-        NetworkTaps t {};
-        const Element diffusers[4] = { diffuser1, diffuser2, diffuser3, diffuser4 };
-        for (int i = 0; i < 4; ++i)
-        {
-            t.diffuserRead[i] = diffusers[i].base + scaledDelay (diffusers[i], sizeScale);
-        }
-        t.allpassA1Read = tankAllpassA1.base + scaledDelay (tankAllpassA1, sizeScale);
-        t.allpassA2Read = tankAllpassA2.base + scaledDelay (tankAllpassA2, sizeScale);
-        t.delayARead = tankDelayA.base + scaledDelay (tankDelayA, sizeScale);
-        t.allpassB1Read = tankAllpassB1.base + scaledDelay (tankAllpassB1, sizeScale);
-        t.allpassB2Read = tankAllpassB2.base + scaledDelay (tankAllpassB2, sizeScale);
-        return t;
-    }
+    NetworkTaps networkTapsFor (float sizeScale) noexcept;
 
     BlockSettings blockSettingsFor (const ReverbEngine& engine) noexcept;
 }

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "Rounding.h"
+#include "SaturatingQuantiser.h"
+
 #include <cmath>
 
-// Shapers of the four characters, applied to each wet value. Each one is a pure
-// function of the value, so a sample that the hold discards need not be shaped.
+// The shaping of each wet value by the four characters, with the platform's maths. Each
+// shaper is a pure function of the value, so a sample that the hold discards need not be
+// shaped, and a shaper may be skipped wherever a faster path is proven to give its bits.
 namespace velunor::character
 {
     // "Cold Digital": mild saturation, then 12-bit steps.
     inline float coldDigital (float wet) noexcept
     {
-        return std::round (std::tanh (1.08f * wet) / 1.08f * 4096.0f) / 4096.0f;
+        return coldDigitalShape.exact (wet);
     }
 
-    // "Sunny Tape": the drive exceeds the output divisor, so small signals gain about 1.174.
+    // "Sunny Tape": saturation with a gain of about 1.174 for small signals, then 13-bit steps.
     inline float sunnyTape (float wet) noexcept
     {
-        return std::round (std::tanh (1.35f * wet) / 1.15f * 8192.0f) / 8192.0f;
+        return sunnyTapeShape.exact (wet);
     }
 
     // Natural log of 256, the mu-law normaliser; callers may compute it once per block.
@@ -31,20 +35,14 @@ namespace velunor::character
         const float bounded = wet > 1.0f ? 1.0f : (wet < -1.0f ? -1.0f : wet);
         const float compressedMagnitude = std::log1p (255.0f * std::fabs (bounded)) / muLawNorm;
         const float compressed = bounded < 0.0f ? -compressedMagnitude : compressedMagnitude;
-        const float level = std::round (compressed * 127.0f) / 127.0f;
+        const float level = roundHalfAwayFromZero (compressed * 127.0f) / 127.0f;
         const float expandedMagnitude = (std::pow (256.0f, std::fabs (level)) - 1.0f) / 255.0f;
         const float expanded = level < 0.0f ? -expandedMagnitude : expandedMagnitude;
-        return std::round (std::tanh (1.85f * expanded) / 1.35f * 256.0f) / 256.0f;
+        return roundHalfAwayFromZero (std::tanh (1.85f * expanded) / 1.35f * 256.0f) / 256.0f;
     }
 
     inline float scorchedCassette (float wet) noexcept
     {
         return scorchedCassette (wet, muLawNormaliser());
-    }
-
-    // Samples between captures of the hold: none in modes 0 and 1.
-    inline constexpr int holdPeriod (int mode) noexcept
-    {
-        return mode == 2 ? 2 : (mode == 3 ? 6 : 0);
     }
 }

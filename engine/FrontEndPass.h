@@ -2,14 +2,16 @@
 
 #include "BlockSettings.h"
 #include "ModulationStage.h"
+#include "Phase.h"
 #include "ReverbEngine.h"
+#include "RingIndex.h"
 #include "StereoFrame.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-// Everything in front of the network, for a run of samples: the two network oscillators,
+// Everything in front of the network, for a chunk of samples: the two network oscillators,
 // the chorus, the pre-delay and the low cut with input gain. None of it depends on the
 // network, so it runs ahead of it over a whole chunk, and its maths-library calls for
 // successive samples overlap instead of queueing behind the network's long serial chain.
@@ -21,8 +23,7 @@ namespace velunor
         float phaseB;
         float cosA;
         float cosB;
-        float chorusPhase;
-        int32_t chorusWrite;
+        modulation::ChorusState chorus;
         int32_t preWrite;
         int32_t preRead;
         float lowCutIn;
@@ -31,8 +32,8 @@ namespace velunor
 
     inline FrontEndState loadFrontEnd (const ReverbEngine& e, const BlockSettings& b) noexcept
     {
-        FrontEndState s { e.lfoPhaseA, e.lfoPhaseB, e.lfoCosA, e.lfoCosB, e.modulationPhase,
-                          e.modulationWriteIndex, e.preDelayWriteIndex, 0, e.lowCutPrevIn, e.lowCutPrevOut };
+        FrontEndState s { e.lfoPhaseA, e.lfoPhaseB, e.lfoCosA, e.lfoCosB, { e.modulationPhase, e.modulationWriteIndex },
+                          e.preDelayWriteIndex, 0, e.lowCutPrevIn, e.lowCutPrevOut };
 
         // The read slot trails the write slot; a length beyond the ring (possible only
         // before the first prepare) wraps the way the ring's modulo does.
@@ -48,52 +49,77 @@ namespace velunor
         e.lfoPhaseB = s.phaseB;
         e.lfoCosA = s.cosA;
         e.lfoCosB = s.cosB;
-        e.modulationPhase = s.chorusPhase;
-        e.modulationWriteIndex = s.chorusWrite;
+        e.modulationPhase = s.chorus.phase;
+        e.modulationWriteIndex = s.chorus.writeIndex;
         e.preDelayWriteIndex = s.preWrite;
         e.lowCutPrevIn = s.lowCutIn;
         e.lowCutPrevOut = s.lowCutOut;
     }
 
-    inline int32_t nextSlot (int32_t index, int32_t length) noexcept
-    {
-        return index + 1 == length ? 0 : index + 1;
-    }
-
-    // Scratch for one chunk of samples, on the stack of process().
+    // Scratch for one chunk of samples, on the stack of process(). cosA, cosB and
+    // networkInput are the front end's output for the network.
     template <std::size_t Frames>
     struct FrontEndScratch
     {
         float cosA[Frames];
         float cosB[Frames];
-        float chorusLeft[Frames];
-        float chorusRight[Frames];
-        StereoFrame modulated[Frames];
         float networkInput[Frames];
+        StereoFrame modulated[Frames];
+        modulation::ChorusScratch<Frames> chorus;
     };
 
-    // The stages run one after another over the chunk, each in its own loop, so that the
-    // loops making maths-library calls carry almost nothing else across the calls.
-    template <bool Chorus, bool Sweeping, std::size_t Frames>
-    inline void runFrontEnd (FrontEndState& s, const BlockSettings& b, StereoFrame* chorusLine,
-                             StereoFrame* preDelayLine, const StereoFrame* dry, int count,
-                             FrontEndScratch<Frames>& scratch) noexcept
+    // The stages run one after another over the chunk, so that the loops making maths-library
+    // calls carry almost nothing else across the calls. The stages of one sample do not
+    // depend on each other here, except the pre-delay on the chorus, so the loops may take
+    // them in any order. With Sweeping false the oscillators' cosines are multiplied by a zero
+    // depth, so only the chunk's last ones, which the engine keeps, are computed.
+    template <bool Sweeping, std::size_t Frames>
+    inline void runFrontEnd (FrontEndState& s, const BlockSettings& b, StereoFrame* chorusLine, StereoFrame* preDelayLine,
+                             const StereoFrame* dry, int count, FrontEndScratch<Frames>& scratch) noexcept
     {
-        constexpr float twoPi = 6.2831855f;
         FrontEndState local = s;
 
-        // Network oscillators: phases first, then (while they sweep anything) their cosines.
+        const StereoFrame* const modulated =
+            modulation::runChorus (local.chorus, b.chorus, chorusLine, dry, count, scratch.modulated, scratch.chorus);
+
+        // The network oscillators' phases, then the pre-delay, mono sum, low cut and input gain.
+        // None of these depends on another, and each carries a short chain from sample to
+        // sample, so they share one loop, where their chains overlap.
+        const bool preDelayed = b.preDelaySamples > 0;
         for (int n = 0; n < count; ++n)
         {
-            local.phaseA += b.phaseIncrementA;
-            local.phaseB += b.phaseIncrementB;
-            if (local.phaseA >= 1.0f)
-                local.phaseA -= 1.0f;
-            if (local.phaseB >= 1.0f)
-                local.phaseB -= 1.0f;
+            local.phaseA = advancePhase (local.phaseA, b.phaseIncrementA);
+            local.phaseB = advancePhase (local.phaseB, b.phaseIncrementB);
             scratch.cosA[n] = twoPi * local.phaseA;
             scratch.cosB[n] = twoPi * local.phaseB;
+
+            // The pre-delay reads before it records, so one sample of delay is the previous frame.
+            const StereoFrame current = modulated[n];
+            const StereoFrame delayed = preDelayed ? preDelayLine[local.preRead] : current;
+            preDelayLine[local.preWrite] = current;
+            local.preWrite = nextSlot (local.preWrite, b.preDelayLength);
+            local.preRead = nextSlot (local.preRead, b.preDelayLength);
+
+            // A non-finite result would poison the high-pass for good, so it restarts the
+            // filter and the network hears silence for that sample instead.
+            // The sums in this order, (mono + previous output) - previous input: floating-point
+            // addition is not associative, so any other order changes bits.
+            const float mono = (delayed.left + delayed.right) * 0.5f;
+            const float highPassed = (mono + local.lowCutOut - local.lowCutIn) * b.lowCutCoeff;
+            local.lowCutIn = mono;
+            local.lowCutOut = highPassed;
+            float gained = highPassed * b.inputGain;
+            if (! std::isfinite (gained))
+            {
+                local.lowCutIn = 0.0f;
+                local.lowCutOut = 0.0f;
+                gained = 0.0f;
+            }
+            scratch.networkInput[n] = gained;
         }
+
+        // The oscillators' cosines while they sweep anything; otherwise only the chunk's last
+        // ones, which the engine keeps.
         if constexpr (Sweeping)
         {
             for (int n = 0; n < count; ++n)
@@ -108,75 +134,6 @@ namespace velunor
         {
             local.cosA = std::cos (scratch.cosA[count - 1]);
             local.cosB = std::cos (scratch.cosB[count - 1]);
-        }
-
-        // Chorus. Its ring records the dry frame even while bypassed.
-        const modulation::Settings& chorus = b.chorus;
-        if constexpr (Chorus)
-        {
-            for (int n = 0; n < count; ++n)
-            {
-                local.chorusPhase += chorus.phaseIncrement;
-                if (local.chorusPhase >= 1.0f)
-                    local.chorusPhase -= 1.0f;
-                scratch.chorusLeft[n] = twoPi * local.chorusPhase;
-                scratch.chorusRight[n] = twoPi * (local.chorusPhase + 0.5f);
-            }
-            for (int n = 0; n < count; ++n)
-            {
-                scratch.chorusLeft[n] = std::sin (scratch.chorusLeft[n]);
-                scratch.chorusRight[n] = std::sin (scratch.chorusRight[n]);
-            }
-            for (int n = 0; n < count; ++n)
-            {
-                const StereoFrame input = dry[n];
-                chorusLine[local.chorusWrite] = input;
-                const float delayLeft = modulation::readDelay (chorus, scratch.chorusLeft[n]);
-                const float delayRight = modulation::readDelay (chorus, scratch.chorusRight[n]);
-                scratch.chorusLeft[n] = modulation::mix (chorus, input.left,
-                    modulation::readBehind<&StereoFrame::left> (chorusLine, chorus, local.chorusWrite, delayLeft));
-                scratch.chorusRight[n] = modulation::mix (chorus, input.right,
-                    modulation::readBehind<&StereoFrame::right> (chorusLine, chorus, local.chorusWrite, delayRight));
-                local.chorusWrite = nextSlot (local.chorusWrite, chorus.lineLength);
-            }
-            for (int n = 0; n < count; ++n)
-                scratch.modulated[n] = { softClip (scratch.chorusLeft[n]), softClip (scratch.chorusRight[n]) };
-        }
-        else
-        {
-            for (int n = 0; n < count; ++n)
-            {
-                chorusLine[local.chorusWrite] = dry[n];
-                local.chorusWrite = nextSlot (local.chorusWrite, chorus.lineLength);
-            }
-        }
-        const StereoFrame* const modulated = Chorus ? scratch.modulated : dry;
-
-        // Pre-delay, then mono sum, low cut and input gain.
-        const bool preDelayed = b.preDelaySamples > 0;
-        for (int n = 0; n < count; ++n)
-        {
-            // The pre-delay reads before it records, so one sample of delay is the previous frame.
-            const StereoFrame current = modulated[n];
-            const StereoFrame delayed = preDelayed ? preDelayLine[local.preRead] : current;
-            preDelayLine[local.preWrite] = current;
-            local.preWrite = nextSlot (local.preWrite, b.preDelayLength);
-            local.preRead = nextSlot (local.preRead, b.preDelayLength);
-
-            // A non-finite result would poison the high-pass for good, so it restarts the
-            // filter and the network hears silence for that sample instead.
-            const float mono = (delayed.left + delayed.right) * 0.5f;
-            const float highPassed = (mono + local.lowCutOut - local.lowCutIn) * b.lowCutCoeff;
-            local.lowCutIn = mono;
-            local.lowCutOut = highPassed;
-            float gained = highPassed * b.inputGain;
-            if (! std::isfinite (gained))
-            {
-                local.lowCutIn = 0.0f;
-                local.lowCutOut = 0.0f;
-                gained = 0.0f;
-            }
-            scratch.networkInput[n] = gained;
         }
         s = local;
     }

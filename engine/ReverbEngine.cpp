@@ -1,6 +1,6 @@
 #include "ReverbEngine.h"
 
-#include "ModulationStage.h"
+#include "Phase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,13 @@ namespace
 {
     constexpr double fallbackSampleRate = 32000.0;
     constexpr float maxPreDelayMs = 250.0f;
+    // The pre-delay ring holds a quarter second plus two frames, the chorus ring 60 ms plus four.
+    constexpr double preDelayLimitSeconds = 0.25;
+    constexpr int32_t preDelaySpareFrames = 2;
+    constexpr double chorusLineSeconds = 0.06;
+    constexpr int32_t chorusSpareFrames = 4;
+    constexpr int32_t shortestChorusLine = 8;
+    constexpr double secondsPerMs = 0.001;
 
     // Rates the rings cannot be sized for (at or below 1 Hz, NaN, or so high that a
     // quarter second of frames overflows an int32) fall back to 32 kHz.
@@ -21,17 +28,18 @@ namespace
 
     int32_t preDelayLimit (double rate)
     {
-        return static_cast<int32_t> (rate * 0.25);
+        return static_cast<int32_t> (rate * preDelayLimitSeconds);
     }
 
     size_t preDelayLineLength (double rate)
     {
-        return static_cast<size_t> (std::max (2, preDelayLimit (rate) + 2));
+        return static_cast<size_t> (std::max (preDelaySpareFrames, preDelayLimit (rate) + preDelaySpareFrames));
     }
 
     size_t modulationLineLength (double rate)
     {
-        return static_cast<size_t> (std::max (8, 4 + static_cast<int32_t> (0.06 * rate)));
+        const int32_t frames = chorusSpareFrames + static_cast<int32_t> (chorusLineSeconds * rate);
+        return static_cast<size_t> (std::max (shortestChorusLine, frames));
     }
 }
 
@@ -73,29 +81,14 @@ void ReverbEngine::setPreDelay (float milliseconds)
     preDelayMs = ms;
 
     const int32_t limit = preDelayLimit (sampleRate);
-    const double samples = std::round (static_cast<double> (ms) * sampleRate * 0.001);
+    const double samples = std::round (static_cast<double> (ms) * sampleRate * secondsPerMs);
     preDelaySamples = samples > static_cast<double> (limit) ? limit
                     : (samples < 0.0 ? 0 : static_cast<int32_t> (samples));
 }
 
 float ReverbEngine::lowCutCoefficient (float cutoffHz, double rate)
 {
-    const float rc = 1.0f / (cutoffHz * 6.2831855f);
+    const float rc = 1.0f / (cutoffHz * velunor::twoPi);
     const float dt = static_cast<float> (1.0 / rate);
     return rc / (dt + rc);
-}
-
-StereoFrame ReverbEngine::modulate (StereoFrame dry)
-{
-    const auto lineLength = static_cast<int32_t> (modulationLine.size());
-    const auto settings = velunor::modulation::settingsFor (modAmount, sampleRate, lineLength);
-    const int32_t writeIndex = modulationWriteIndex;
-
-    modulationLine[static_cast<size_t> (writeIndex)] = dry;
-    modulationWriteIndex = writeIndex + 1 == lineLength ? 0 : writeIndex + 1;
-
-    if (! settings.active)
-        return dry;
-
-    return velunor::modulation::processActive (modulationLine.data(), settings, writeIndex, modulationPhase, dry);
 }

@@ -25,7 +25,7 @@ struct ReverbEngine
     int32_t modulationWriteIndex = 0;
     // Pre-delay length in samples, kept in step with preDelayMs and the sample rate by setPreDelay().
     int32_t preDelaySamples = 0;
-    // Samples left before the character hold captures a new wet pair (modes 2 and 3).
+    // Samples left before the character's hold captures a new wet pair (Sunny Tape and Scorched Cassette).
     int32_t holdCounter = 0;
     // Samples left of the input boost that follows engaging freeze; loaded by block processing.
     int32_t freezeBurstRemaining = 0;
@@ -53,7 +53,7 @@ struct ReverbEngine
     float lowCutHz = 80.0f;
     // Modulation amount 0..1: chorus depth and rate, and the sweep of the network's oscillators.
     float modAmount = 0.0f;
-    // Character mode 0..3: clean, cold digital, sunny tape, scorched cassette.
+    // The "quality" parameter: the character 0..3, Clean 48k, Cold Digital, Sunny Tape, Scorched Cassette.
     int32_t quality = 1;
     // Freeze engaged: the tank sustains with a feedback of 0.999.
     bool freeze = false;
@@ -78,9 +78,9 @@ struct ReverbEngine
     float lowCutPrevIn = 0.0f;
     // Previous output of the high-pass.
     float lowCutPrevOut = 0.0f;
-    // Wet value the character stage outputs on the left, held between captures in modes 2 and 3.
+    // Wet value the character stage outputs on the left, held between the hold's captures.
     float heldLeft = 0.0f;
-    // Wet value the character stage outputs on the right, held between captures in modes 2 and 3.
+    // Wet value the character stage outputs on the right, held between the hold's captures.
     float heldRight = 0.0f;
 
     // Adopts the sample rate, sizes both rings and silences every tail.
@@ -89,8 +89,6 @@ struct ReverbEngine
     void setPreDelay (float milliseconds);
     // Processes count frames in place; does nothing for a null array or count <= 0.
     void process (StereoFrame* frames, int count);
-    // Runs one dry frame through the chorus stage, exactly as process() does for each sample.
-    StereoFrame modulate (StereoFrame dry);
 
     // Coefficient of the input high-pass for a corner frequency at a sample rate.
     static float lowCutCoefficient (float cutoffHz, double rate);

@@ -1,27 +1,22 @@
 #include "BlockSettings.h"
+#include "Character.h"
 #include "FrontEndPass.h"
 #include "NetworkPass.h"
 #include "OutputPass.h"
 #include "ReverbEngine.h"
 
-#include <cstddef>
-
 // process() runs the block in chunks, each in three passes: the front end, the network and
 // the output. A sample's stages keep their order and every operation its precision; only
 // work that does not depend on the network (oscillators, chorus, shaping and soft clip) is
 // moved out of its serial chain, so consecutive samples' maths calls can overlap, and the
-// network itself overlaps one sample's diffusers with the previous sample's tank. The
-// character mode, the chorus bypass and whether the oscillators sweep anything are template
-// parameters, chosen once per block.
+// network runs its elements over several samples at a time (NetworkPass.h). The character
+// and whether the oscillators sweep anything are template parameters, chosen once per block.
 
 namespace
 {
     using namespace velunor;
 
-    constexpr std::size_t chunkFrames = 128;
-    constexpr int chunkLength = static_cast<int> (chunkFrames);
-
-    template <int Mode, bool Chorus, bool Sweeping>
+    template <Character C, bool Sweeping>
     void runBlock (ReverbEngine& e, StereoFrame* frames, int count, const BlockSettings& b)
     {
         FrontEndState frontEnd = loadFrontEnd (e, b);
@@ -29,19 +24,19 @@ namespace
         HoldState hold = loadHold (e);
 
         FrontEndScratch<chunkFrames> frontEndScratch;
+        NetworkScratch<chunkFrames> networkScratch;
         float wetLeft[chunkFrames];
         float wetRight[chunkFrames];
 
-        for (int start = 0; start < count; start += chunkLength)
+        for (int start = 0; start < count; start += chunkFrames)
         {
-            const int length = count - start < chunkLength ? count - start : chunkLength;
+            const int length = count - start < chunkFrames ? count - start : chunkFrames;
             StereoFrame* chunk = frames + start;
 
-            runFrontEnd<Chorus, Sweeping> (frontEnd, b, e.modulationLine.data(), e.preDelayLine.data(), chunk, length,
-                                           frontEndScratch);
+            runFrontEnd<Sweeping> (frontEnd, b, e.modulationLine.data(), e.preDelayLine.data(), chunk, length, frontEndScratch);
             runNetwork<Sweeping> (network, b, e.delayMemory.data(), frontEndScratch.cosA, frontEndScratch.cosB,
-                                  frontEndScratch.networkInput, length, wetLeft, wetRight);
-            runOutput<Mode> (hold, b, wetLeft, wetRight, chunk, length);
+                                  frontEndScratch.networkInput, length, wetLeft, wetRight, networkScratch);
+            runOutput<C> (hold, b, wetLeft, wetRight, chunk, length);
         }
 
         storeFrontEnd (e, frontEnd);
@@ -51,25 +46,22 @@ namespace
 
     using BlockRunner = void (*) (ReverbEngine&, StereoFrame*, int, const BlockSettings&);
 
-    // An active chorus implies a non-zero amount, hence sweeping oscillators.
-    template <int Mode>
-    BlockRunner runnerFor (bool chorus, bool sweeping)
+    template <Character C>
+    BlockRunner runnerFor (bool sweeping)
     {
-        if (chorus)
-            return &runBlock<Mode, true, true>;
-        return sweeping ? &runBlock<Mode, false, true> : &runBlock<Mode, false, false>;
+        return sweeping ? &runBlock<C, true> : &runBlock<C, false>;
     }
 
-    BlockRunner runnerFor (int32_t quality, bool chorus, bool sweeping)
+    BlockRunner runnerFor (Character character, bool sweeping)
     {
-        // Block processing clamps quality to 0..3; anything else acts as the nearest mode.
-        if (quality <= 0)
-            return runnerFor<0> (chorus, sweeping);
-        if (quality == 1)
-            return runnerFor<1> (chorus, sweeping);
-        if (quality == 2)
-            return runnerFor<2> (chorus, sweeping);
-        return runnerFor<3> (chorus, sweeping);
+        switch (character)
+        {
+            case Character::clean48k: return runnerFor<Character::clean48k> (sweeping);
+            case Character::coldDigital: return runnerFor<Character::coldDigital> (sweeping);
+            case Character::sunnyTape: return runnerFor<Character::sunnyTape> (sweeping);
+            case Character::scorchedCassette: break;
+        }
+        return runnerFor<Character::scorchedCassette> (sweeping);
     }
 }
 
@@ -79,5 +71,5 @@ void ReverbEngine::process (StereoFrame* frames, int count)
         return;
 
     const BlockSettings settings = blockSettingsFor (*this);
-    runnerFor (quality, settings.chorus.active, settings.sweeping) (*this, frames, count, settings);
+    runnerFor (settings.character, settings.sweeping) (*this, frames, count, settings);
 }

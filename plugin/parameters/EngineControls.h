@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParameterTable.h"
+#include "Rounding.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +32,7 @@ namespace velunor::controls
     // Nearest character, halves away from zero, limited to the four there are.
     inline int32_t characterIndexFor (float value)
     {
-        const auto rounded = std::round (value);
+        const auto rounded = roundHalfAwayFromZero (value);
         return static_cast<int32_t> (rounded < 0.0f ? 0.0f : std::min (rounded, 3.0f));
     }
 } // namespace velunor::controls

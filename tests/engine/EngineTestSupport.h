@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineControls.h"
+#include "FlushDenormalsScope.h"
 #include "StereoFrame.h"
 
 #include <gtest/gtest.h>
@@ -10,38 +11,10 @@
 #include <random>
 #include <vector>
 
-#if defined(__SSE__) || defined(_M_X64)
-    #include <xmmintrin.h>
-#endif
-
 namespace enginetest
 {
     using velunor::Parameter;
-
-    // The plug-in runs the engine with flush-to-zero and denormals-are-zero switched on,
-    // and that mode is part of the exact result. Exact comparisons run inside this scope.
-    class FlushDenormalsScope
-    {
-    public:
-        FlushDenormalsScope()
-        {
-#if defined(__SSE__) || defined(_M_X64)
-            saved = _mm_getcsr();
-            _mm_setcsr (saved | 0x8040u);
-#endif
-        }
-        ~FlushDenormalsScope()
-        {
-#if defined(__SSE__) || defined(_M_X64)
-            _mm_setcsr (saved);
-#endif
-        }
-        FlushDenormalsScope (const FlushDenormalsScope&) = delete;
-        FlushDenormalsScope& operator= (const FlushDenormalsScope&) = delete;
-
-    private:
-        unsigned int saved = 0;
-    };
+    using velunor::testing::FlushDenormalsScope;
 
     inline uint32_t bitsOf (float value)
     {

@@ -1,6 +1,7 @@
-// The chorus stage on its own, through ReverbEngine::modulate.
+// The chorus on its own: the very chunk function the front end runs, on an engine's state.
 
 #include "EngineTestSupport.h"
+#include "PassHarness.h"
 #include "ReferenceReverb.h"
 #include "ReverbEngine.h"
 
@@ -27,12 +28,8 @@ namespace
             engine.prepare (48000.0);
             engine.modulationPhase = 0.25f;
             engine.modAmount = amount;
-            for (const StereoFrame& input : inputs)
-            {
-                const StereoFrame output = engine.modulate (input);
-                EXPECT_EQ (bitsOf (output.left), bitsOf (input.left));
-                EXPECT_EQ (bitsOf (output.right), bitsOf (input.right));
-            }
+            const std::vector<StereoFrame> dry (std::begin (inputs), std::end (inputs));
+            EXPECT_TRUE (sameSignal (runEngineChorus (engine, dry), dry));
             EXPECT_EQ (engine.modulationPhase, 0.25f);
             EXPECT_EQ (engine.modulationWriteIndex, 5); // the ring records even while bypassed
         }
@@ -47,11 +44,8 @@ namespace
             engine.prepare (48000.0);
             engine.modAmount = amount;
             float loudest = 0.0f;
-            for (const StereoFrame& input : noise (20000, 50.0f, 21))
-            {
-                const StereoFrame output = engine.modulate (input);
+            for (const StereoFrame& output : runEngineChorus (engine, noise (20000, 50.0f, 21)))
                 loudest = std::max ({ loudest, std::fabs (output.left), std::fabs (output.right) });
-            }
             EXPECT_LE (loudest, ceiling) << amount;
             EXPECT_GT (loudest, 0.86f) << amount; // the loud noise does reach the ceiling region
         }
@@ -66,7 +60,7 @@ namespace
             ReverbEngine engine;
             engine.prepare (48000.0);
             engine.modAmount = amount;
-            engine.modulate ({ 0.0f, 0.0f });
+            runEngineChorus (engine, silence (1));
             EXPECT_EQ (engine.modulationPhase, static_cast<float> (static_cast<double> (amount * 1.05f + 0.22f) / 48000.0)) << amount;
         }
     }
@@ -77,7 +71,7 @@ namespace
         ReverbEngine engine;
         engine.prepare (48000.0);
         engine.modAmount = 1.0f;
-        const StereoFrame output = engine.modulate ({ 1.0f, 1.0f });
+        const StereoFrame output = runEngineChorus (engine, { { 1.0f, 1.0f } })[0];
         const float expected = std::tanh (1.15f * 0.46f) / 1.15f;
         EXPECT_NEAR (output.left, expected, 1e-6f);
         EXPECT_NEAR (output.right, expected, 1e-6f);
@@ -91,24 +85,25 @@ namespace
         engine.prepare (48000.0);
         engine.modAmount = 1.0f;
 
-        const StereoFrame first = engine.modulate ({ nan, 0.5f });
-        EXPECT_EQ (first.left, 0.0f);
-        EXPECT_GT (first.right, 0.0f);
+        std::vector<StereoFrame> input (2000, { 0.5f, 0.5f });
+        input[0].left = nan;
+        const auto output = runEngineChorus (engine, input);
+        EXPECT_EQ (output[0].left, 0.0f);
+        EXPECT_GT (output[0].right, 0.0f);
 
         int silentLeft = 0;
-        for (int n = 1; n < 2000; ++n)
+        for (std::size_t n = 1; n < output.size(); ++n)
         {
-            const StereoFrame output = engine.modulate ({ 0.5f, 0.5f });
-            ASSERT_TRUE (std::isfinite (output.left) && std::isfinite (output.right));
-            ASSERT_GT (output.right, 0.0f);
-            if (output.left == 0.0f)
+            ASSERT_TRUE (std::isfinite (output[n].left) && std::isfinite (output[n].right)) << n;
+            ASSERT_GT (output[n].right, 0.0f) << n;
+            if (output[n].left == 0.0f)
                 ++silentLeft;
         }
         EXPECT_GT (silentLeft, 0);
     }
 
     // The stage on its own matches the plain model bit for bit, across amounts that change
-    // between frames (bypassed ones included) and loud input.
+    // between blocks (bypassed ones included), blocks longer than a chunk, and loud input.
     TEST (ModulationStage, MatchesTheReferenceModel)
     {
         FlushDenormalsScope denormals;
@@ -119,19 +114,18 @@ namespace
 
         std::mt19937 generator (5);
         std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-        int n = 0;
-        for (const StereoFrame& input : noise (30000, 3.0f, 13))
+        const auto input = noise (30000, 3.0f, 13);
+        for (std::size_t first = 0; first < input.size(); first += 500)
         {
-            if (n++ % 500 == 0)
-            {
-                const float amount = unit (generator) < 0.2f ? 0.0f : unit (generator);
-                engine.modAmount = amount;
-                reference.modAmount = amount;
-            }
-            const StereoFrame a = engine.modulate (input);
-            const StereoFrame b = reference.modulate (input);
-            ASSERT_EQ (bitsOf (a.left), bitsOf (b.left)) << "frame " << n;
-            ASSERT_EQ (bitsOf (a.right), bitsOf (b.right)) << "frame " << n;
+            const float amount = unit (generator) < 0.2f ? 0.0f : unit (generator);
+            engine.modAmount = amount;
+            reference.modAmount = amount;
+            const std::vector<StereoFrame> block (input.begin() + static_cast<std::ptrdiff_t> (first),
+                                                  input.begin() + static_cast<std::ptrdiff_t> (first + 500));
+            std::vector<StereoFrame> expected;
+            for (const StereoFrame& frame : block)
+                expected.push_back (reference.modulate (frame));
+            ASSERT_TRUE (sameSignal (runEngineChorus (engine, block), expected)) << "block at " << first << ", amount " << amount;
         }
         EXPECT_TRUE (sameState (engine, reference));
     }
@@ -144,9 +138,8 @@ namespace
             ReverbEngine engine;
             engine.prepare (48000.0);
             engine.modAmount = amount;
-            for (const StereoFrame& input : noise (100, 0.5f, 3))
+            for (const StereoFrame& output : runEngineChorus (engine, noise (100, 0.5f, 3)))
             {
-                const StereoFrame output = engine.modulate (input);
                 EXPECT_EQ (output.left, 0.0f);
                 EXPECT_EQ (output.right, 0.0f);
             }

@@ -2,6 +2,7 @@
 // the effect: the dry path continues at once and the reverb keeps sounding.
 
 #include "EngineTestSupport.h"
+#include "SignalEnergy.h"
 #include "ReverbEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace
 {
     using namespace enginetest;
+    using velunor::testing::energy;
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -69,14 +71,6 @@ namespace
         auto out = signal;
         processInBlocks (engine, out, 256);
         return out;
-    }
-
-    double energy (const std::vector<StereoFrame>& signal, std::size_t from, std::size_t to)
-    {
-        double sum = 0.0;
-        for (std::size_t i = from; i < to; ++i)
-            sum += static_cast<double> (signal[i].left) * signal[i].left + static_cast<double> (signal[i].right) * signal[i].right;
-        return sum;
     }
 
     void PrintTo (const BadInput& bad, std::ostream* out)

@@ -306,6 +306,7 @@ void ReferenceReverb::process (StereoFrame* frames, int count)
         a = allpassP (2573, elementDelay (2037), a);
         storeMemory (4612, 0, a);
         float wetLeft = 2.0f * a;
+        const float rawWetLeft = wetLeft;
 
         // 8. Character, left.
         wetLeft = shapeWet (wetLeft);
@@ -319,6 +320,7 @@ void ReferenceReverb::process (StereoFrame* frames, int count)
         b = allpassN (9938, elementDelay (1662), b);
         storeMemory (11602, 0, b);
         float wetRight = 2.0f * b;
+        const float rawWetRight = wetRight;
 
         // 10. Character, right, then the hold.
         wetRight = shapeWet (wetRight);
@@ -342,6 +344,9 @@ void ReferenceReverb::process (StereoFrame* frames, int count)
         // 11. Mix and soft clip.
         frames[index].left = softClip (heldLeft * wetGain + dry.left * dryGain);
         frames[index].right = softClip (heldRight * wetGain + dry.right * dryGain);
+
+        if (trace != nullptr)
+            trace->push_back ({ lfoCosA, lfoCosB, modulated, x, rawWetLeft, rawWetRight, frames[index] });
     }
 
     dampStateA = dampA;

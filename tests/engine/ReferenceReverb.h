@@ -54,6 +54,20 @@ struct ReferenceReverb
     // state stays non-finite (and the output silent) until the next prepare.
     bool guardNonFinite = true;
 
+    // The values passed between the stages for one sample, recorded by process() while
+    // `trace` points at a vector, so that each pass of the engine can be held to them alone.
+    struct StageValues
+    {
+        float cosA;            // the oscillators' cosines (step 1)
+        float cosB;
+        StereoFrame modulated; // the chorus's output (step 3)
+        float networkInput;    // after the low cut and input gain, before any freeze burst (step 5)
+        float wetLeft;         // the tank halves' raw wet values (steps 7 and 9)
+        float wetRight;
+        StereoFrame output;    // the processed frame (step 11)
+    };
+    std::vector<StageValues>* trace = nullptr;
+
     void prepare (double newSampleRate);
     void setPreDelay (float milliseconds);
     void process (StereoFrame* frames, int count);

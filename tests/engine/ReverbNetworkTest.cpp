@@ -1,6 +1,7 @@
 // Paths through the network: impulse arrival times per size, and freeze sustaining a tail.
 
 #include "EngineTestSupport.h"
+#include "SignalEnergy.h"
 #include "ReverbEngine.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace
 {
     using namespace enginetest;
+    using velunor::testing::energy;
 
     struct ImpulseCase
     {
@@ -84,14 +86,6 @@ namespace
                 EXPECT_EQ (engine.lfoPhaseB, static_cast<float> ((static_cast<double> (amount) * 0.45 + 0.09) / rate)) << amount;
                 EXPECT_EQ (engine.lfoCosA, std::cos (6.2831855f * engine.lfoPhaseA));
             }
-    }
-
-    double energy (const std::vector<StereoFrame>& signal, std::size_t from)
-    {
-        double sum = 0.0;
-        for (std::size_t i = from; i < signal.size(); ++i)
-            sum += static_cast<double> (signal[i].left) * signal[i].left + static_cast<double> (signal[i].right) * signal[i].right;
-        return sum;
     }
 
     // With the decay at zero the tail dies out completely; frozen, the same tail sustains.

@@ -55,3 +55,15 @@ add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velun
 
 # The editor drawn under Wine and checked at its pixel probes.
 include(WindowsEditorTests.cmake)
+
+# The engine's exact shortcuts (inline rounding, the fast path of the quantising
+# characters, the four-lane Q12 access), checked for every float they take against this
+# C runtime's maths, which rounds differently from the GNU C library's in places.
+add_executable(velunor_exact_maths_checks "${PROJECT_SOURCE_DIR}/tests/engine/ExactMathsChecks.cpp")
+target_include_directories(velunor_exact_maths_checks PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+target_link_libraries(velunor_exact_maths_checks PRIVATE velunor_engine velunor_warnings)
+target_compile_options(velunor_exact_maths_checks PRIVATE -ffp-contract=off -fno-fast-math)
+add_test(NAME windows.engine.exact_maths COMMAND velunor_exact_maths_checks)
+set_tests_properties(windows.engine.exact_maths PROPERTIES
+    ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)
+add_dependencies(velunor_windows_checks velunor_exact_maths_checks)

@@ -1,98 +1,34 @@
-// The audio path must neither allocate nor lock. This program is linked with the
-// allocator and mutex entry points wrapped, so every call made from the plug-in's
-// code (the framework's included) is counted while a test arms the counters.
+// The audio path must neither allocate nor lock. This program links the allocation
+// counter, which counts every allocation and mutex lock in the program (the framework's
+// included) while a scope is alive.
 
+#include "AllocationCounter.h"
 #include "CorvanelAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 #include <pthread.h>
+#include <vector>
 
-namespace
-{
-std::atomic<bool> armed { false };
-std::atomic<int> allocations { 0 };
-std::atomic<int> locks { 0 };
-
-void countAllocation()
-{
-    if (armed.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
-
-struct ArmedCounters
-{
-    ArmedCounters()
-    {
-        allocations = 0;
-        locks = 0;
-        armed = true;
-    }
-    ~ArmedCounters() { armed = false; }
-};
-} // namespace
-
-extern "C"
-{
-void* __real_malloc (size_t);
-void* __real_calloc (size_t, size_t);
-void* __real_realloc (void*, size_t);
-int __real_pthread_mutex_lock (pthread_mutex_t*);
-
-void* __wrap_malloc (size_t size)
-{
-    countAllocation();
-    return __real_malloc (size);
-}
-
-void* __wrap_calloc (size_t count, size_t size)
-{
-    countAllocation();
-    return __real_calloc (count, size);
-}
-
-void* __wrap_realloc (void* pointer, size_t size)
-{
-    countAllocation();
-    return __real_realloc (pointer, size);
-}
-
-int __wrap_pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    if (armed.load (std::memory_order_relaxed))
-        locks.fetch_add (1, std::memory_order_relaxed);
-    return __real_pthread_mutex_lock (mutex);
-}
-}
-
-void* operator new (size_t size)
-{
-    countAllocation();
-    if (auto* memory = __real_malloc (size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (size_t size) { return operator new (size); }
-void operator delete (void* pointer) noexcept { std::free (pointer); }
-void operator delete[] (void* pointer) noexcept { std::free (pointer); }
-void operator delete (void* pointer, size_t) noexcept { std::free (pointer); }
-void operator delete[] (void* pointer, size_t) noexcept { std::free (pointer); }
+using velunor::testing::CountingScope;
 
 TEST (RealtimeSafety, CountersSeeAllocationsAndLocks)
 {
-    // Guards the instrument itself: a broken wrap would make the real test pass vacuously.
-    const ArmedCounters counting;
-    auto* block = new std::vector<float> (1000);
-    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
-    pthread_mutex_lock (&mutex);
-    pthread_mutex_unlock (&mutex);
-    delete block;
-    EXPECT_GE (allocations.load(), 2);
-    EXPECT_EQ (locks.load(), 1);
+    // Guards the instrument itself: a counter that saw nothing would pass the real test vacuously.
+    long allocations = 0;
+    long locks = 0;
+    {
+        const CountingScope counting;
+        auto block = std::make_unique<std::vector<float>> (1000);
+        pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+        pthread_mutex_lock (&mutex);
+        pthread_mutex_unlock (&mutex);
+        allocations = counting.allocations();
+        locks = counting.locks();
+    }
+    EXPECT_GE (allocations, 2);
+    EXPECT_EQ (locks, 1);
 }
 
 TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
@@ -118,10 +54,16 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
         for (int i = 0; i < 512; ++i)
             buffer.setSample (0, i, (i % 50) == 0 ? 0.8f : 0.0f);
 
-        const ArmedCounters counting;
-        processor.processBlock (buffer, midi);
-        processor.processBlock (quad, midi);
-        EXPECT_EQ (allocations.load(), 0) << "round " << round;
-        EXPECT_EQ (locks.load(), 0) << "round " << round;
+        long allocations = 0;
+        long locks = 0;
+        {
+            const CountingScope counting;
+            processor.processBlock (buffer, midi);
+            processor.processBlock (quad, midi);
+            allocations = counting.allocations();
+            locks = counting.locks();
+        }
+        EXPECT_EQ (allocations, 0) << "round " << round;
+        EXPECT_EQ (locks, 0) << "round " << round;
     }
 }
