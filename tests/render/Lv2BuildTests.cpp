@@ -61,3 +61,26 @@ TEST (Lv2Build, DebiansLilvFindsItUnderItsUri)
                                   "Symbol:      audio_in_2", "Symbol:      audio_out_1", "Symbol:      audio_out_2" })
         EXPECT_NE (info.output.find (expected), std::string::npos) << expected << "\n" << info.output;
 }
+
+// A state saved through the LV2 build is what the LV2 build loads back.
+TEST (Lv2Build, LoadsTheStateItSaved)
+{
+    ScratchFolder scratch;
+    writeAudio (scratch.file ("in.wav"), testSignal (48000.0, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const auto renderTo = [&] (const char* output, juce::StringArray options)
+    {
+        juce::StringArray arguments { scratch.file ("in.wav").getFullPathName(), scratch.file (output).getFullPathName(),
+                                      "--plugin", lv2Bundle().getFullPathName(), "--tail", "0.25" };
+        arguments.addArray (options);
+        const auto run = runRender (arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        return readAudio (scratch.file (output)).audio;
+    };
+
+    const auto withSettings = renderTo ("set.wav", { "--set", "time=0.9", "--set", "quality=Sunny Tape", "--set", "wet=0.8",
+                                                     "--save-state", scratch.file ("lv2.state").getFullPathName() });
+    EXPECT_TRUE (scratch.file ("lv2.state").loadFileAsString().contains ("<urn:ostrelle:velunor>"));
+    const auto fromState = renderTo ("from-state.wav", { "--state", scratch.file ("lv2.state").getFullPathName() });
+    EXPECT_EQ (differenceBetween (fromState, withSettings), "");
+    EXPECT_NE (differenceBetween (renderTo ("defaults.wav", {}), withSettings), "") << "the settings changed nothing";
+}

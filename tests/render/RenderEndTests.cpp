@@ -24,7 +24,7 @@ std::vector<float> operator+ (std::vector<float> a, const std::vector<float>& b)
 
 // Feeds the peaks in blocks of `blockSize`, as the render loop does, and
 // returns the frames kept in all.
-int64_t framesKept (RenderEnd end, const std::vector<float>& peaks, size_t blockSize)
+int64_t framesKept (RenderEnd& end, const std::vector<float>& peaks, size_t blockSize)
 {
     for (size_t start = 0; start < peaks.size() && ! end.finished(); start += blockSize)
     {
@@ -45,25 +45,27 @@ TEST (RenderEnd, WhereTheRenderStops)
         int64_t inputFrames, tailFrames, quietFramesToStop;
         std::vector<float> outputPeaks;
         int64_t expectedFrames;
+        bool endedAtLength; // rather than after the quiet stretch
     };
 
     const Case cases[] = {
-        { "a tail that never goes quiet runs to its length", 10, 20, 5, frames (100, loud), 30 },
-        { "no tail: exactly the input", 10, 0, 5, frames (100, loud), 10 },
+        { "a tail that never goes quiet runs to its length", 10, 20, 5, frames (100, loud), 30, true },
+        { "no tail: exactly the input", 10, 0, 5, frames (100, loud), 10, true },
         { "the tail stops once quiet for the whole stretch", 10, 100, 5,
-          frames (14, loud) + frames (100, quiet), 19 },
+          frames (14, loud) + frames (100, quiet), 19, false },
         { "quiet inside the input does not cut the input short", 30, 100, 5,
-          frames (5, loud) + frames (20, quiet) + frames (5, loud) + frames (100, quiet), 35 },
-        { "an input ending in silence gets no tail", 20, 100, 5, frames (10, loud) + frames (100, quiet), 20 },
+          frames (5, loud) + frames (20, quiet) + frames (5, loud) + frames (100, quiet), 35, false },
+        { "an input ending in silence gets no tail", 20, 100, 5, frames (10, loud) + frames (100, quiet), 20, false },
         { "an input ending in too little silence gets the rest", 20, 100, 5,
-          frames (17, loud) + frames (100, quiet), 22 },
+          frames (17, loud) + frames (100, quiet), 22, false },
         { "a sound inside the tail starts the count again", 10, 100, 5,
-          frames (10, loud) + frames (4, quiet) + frames (1, loud) + frames (100, quiet), 20 },
-        { "below -120 dBFS is quiet", 10, 100, 5, frames (10, loud) + frames (100, whisper), 15 },
-        { "above -120 dBFS is not", 10, 50, 5, frames (10, loud) + frames (100, murmur), 60 },
-        { "a silent input and no tail", 0, 0, 5, frames (10, quiet), 0 },
-        { "a silent input with a tail stops after the quiet stretch", 0, 100, 5, frames (200, quiet), 5 },
-        { "the tail length wins when it is shorter", 10, 3, 5, frames (10, loud) + frames (100, quiet), 13 },
+          frames (10, loud) + frames (4, quiet) + frames (1, loud) + frames (100, quiet), 20, false },
+        { "below -120 dBFS is quiet", 10, 100, 5, frames (10, loud) + frames (100, whisper), 15, false },
+        { "above -120 dBFS is not", 10, 50, 5, frames (10, loud) + frames (100, murmur), 60, true },
+        { "a silent input and no tail", 0, 0, 5, frames (10, quiet), 0, true },
+        { "a silent input with a tail stops after the quiet stretch", 0, 100, 5, frames (200, quiet), 5, false },
+        { "the tail length wins when it is shorter", 10, 3, 5, frames (10, loud) + frames (100, quiet), 13, true },
+        { "quiet for the whole stretch just as the length runs out", 10, 5, 5, frames (10, loud) + frames (100, quiet), 15, false },
     };
 
     for (const auto& c : cases)
@@ -73,8 +75,9 @@ TEST (RenderEnd, WhereTheRenderStops)
         for (const size_t blockSize : { size_t (1), size_t (3), size_t (7), size_t (64) })
         {
             SCOPED_TRACE ("block size " + std::to_string (blockSize));
-            EXPECT_EQ (framesKept (RenderEnd (c.inputFrames, c.tailFrames, c.quietFramesToStop), c.outputPeaks, blockSize),
-                       c.expectedFrames);
+            RenderEnd end (c.inputFrames, c.tailFrames, c.quietFramesToStop);
+            EXPECT_EQ (framesKept (end, c.outputPeaks, blockSize), c.expectedFrames);
+            EXPECT_EQ (end.endedAtLength(), c.endedAtLength);
         }
     }
 }
@@ -82,5 +85,7 @@ TEST (RenderEnd, WhereTheRenderStops)
 TEST (RenderEnd, ANotANumberPeakIsNotQuiet)
 {
     const auto notANumber = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ (framesKept (RenderEnd (0, 10, 3), frames (20, notANumber), 4), 10);
+    RenderEnd end (0, 10, 3);
+    EXPECT_EQ (framesKept (end, frames (20, notANumber), 4), 10);
+    EXPECT_TRUE (end.endedAtLength());
 }

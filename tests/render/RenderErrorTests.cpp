@@ -3,10 +3,15 @@
 
 #include "RenderToolSupport.h"
 
+#include "CorvanelAudioProcessor.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <random>
 
 namespace
 {
@@ -18,6 +23,25 @@ enum Exit
     output = 5
 };
 
+// The module's own state, as a host hands it to the module (not as a host keeps it).
+juce::MemoryBlock rawModuleState()
+{
+    CorvanelAudioProcessor processor;
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+// A state as the framework's VST3 host keeps it, around `component`.
+juce::MemoryBlock vst3HostRecord (const juce::String& component)
+{
+    juce::XmlElement record ("VST3PluginState");
+    record.createNewChildElement ("IComponent")->addTextElement (component);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (record, block);
+    return block;
+}
+
 // What the folder holds before each run.
 void prepare (const ScratchFolder& scratch)
 {
@@ -26,10 +50,30 @@ void prepare (const ScratchFolder& scratch)
     scratch.file ("out.wav").replaceWithText ("an earlier render worth keeping");
     scratch.file ("notes.wav").replaceWithText ("not audio at all");
     scratch.file ("sub").createDirectory();
+    scratch.file ("empty").createDirectory();
     scratch.file ("in.wav").createSymbolicLink (scratch.file ("link.wav"), true);
+    scratch.file ("out.wav").createSymbolicLink (scratch.file ("out-link.wav"), true);
     scratch.file ("fake.vst3").getChildFile ("Contents").createDirectory();
     scratch.file ("fake.lv2").createDirectory();
 
+    // States the tool must refuse, and one name for a state it would load.
+    scratch.file ("room.state").replaceWithText ("a state worth keeping");
+    std::filesystem::create_hard_link (scratch.file ("room.state").getFullPathName().toStdString(),
+                                       scratch.file ("room-too.state").getFullPathName().toStdString());
+    const auto raw = rawModuleState();
+    scratch.file ("raw.state").replaceWithData (raw.getData(), raw.getSize());
+    const auto wrapped = vst3HostRecord (raw.toBase64Encoding());
+    scratch.file ("vst3.state").replaceWithData (wrapped.getData(), wrapped.getSize());
+    const auto garbled = vst3HostRecord ("not base64 at all: <&>");
+    scratch.file ("garbled.state").replaceWithData (garbled.getData(), garbled.getSize());
+    scratch.file ("lv2.state").replaceWithText ("<urn:ostrelle:velunor/savedState>\n\ta pset:Preset ;\n"
+                                                "\tlv2:appliesTo <urn:ostrelle:velunor> .\n");
+    std::minstd_rand noise (15);
+    juce::MemoryBlock bytes (4096);
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        bytes[i] = static_cast<char> (noise());
+    scratch.file ("noise.state").replaceWithData (bytes.getData(), bytes.getSize());
+    scratch.file ("empty.state").create();
     // The framework's XML reader never returns on these bytes.
     const unsigned char hanging[] = { 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41,
                                       0x52, 0x41, 0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d,
@@ -37,11 +81,13 @@ void prepare (const ScratchFolder& scratch)
     scratch.file ("hanging.state").replaceWithData (hanging, sizeof (hanging));
 }
 
-juce::MemoryBlock contents (const juce::File& file)
+// Every file in the folder with its contents; folders by name.
+std::map<juce::String, juce::MemoryBlock> contentsOf (const ScratchFolder& scratch)
 {
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
+    std::map<juce::String, juce::MemoryBlock> found;
+    for (const auto& name : scratch.names())
+        scratch.file (name).loadFileAsData (found[name]);
+    return found;
 }
 } // namespace
 
@@ -64,10 +110,22 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         return [renderWith, name] (const ScratchFolder& s)
         { return renderWith ({ "--plugin", s.file (name).getFullPathName() }) (s); };
     };
-    const auto stateAt = [renderWith] (const char* name) -> Arguments
+    // The output is the first name; the rest are options, each followed by a file in the folder.
+    const auto files = [in] (const char* output, std::vector<std::pair<const char*, const char*>> options) -> Arguments
+    {
+        return [in, output, options] (const ScratchFolder& s)
+        {
+            juce::StringArray arguments { in (s), s.file (output).getFullPathName() };
+            for (const auto& [option, name] : options)
+                arguments.addArray ({ option, s.file (name).getFullPathName() });
+            return arguments;
+        };
+    };
+    const auto stateAt = [files] (const char* name) { return files ("out.wav", { { "--state", name } }); };
+    const auto lv2StateAt = [renderWith] (const char* name) -> Arguments
     {
         return [renderWith, name] (const ScratchFolder& s)
-        { return renderWith ({ "--state", s.file (name).getFullPathName() }) (s); };
+        { return renderWith ({ "--plugin", lv2Bundle().getFullPathName(), "--state", s.file (name).getFullPathName() }) (s); };
     };
 
     struct Case
@@ -86,13 +144,29 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         { "input with three channels", [out] (const ScratchFolder& s) { return juce::StringArray { s.file ("surround.wav").getFullPathName(), out (s) }; },
           input, "3 channels" },
         { "output is the input", [in] (const ScratchFolder& s) { return juce::StringArray { in (s), in (s) }; },
-          commandLine, "overwrite the input" },
+          commandLine, "the output would overwrite the input" },
         { "output is the input spelt another way", [in] (const ScratchFolder& s) { return juce::StringArray { in (s), s.file ("sub").getFullPathName() + "/../in.wav" }; },
           commandLine, "overwrite the input" },
         { "output is a link to the input", [in] (const ScratchFolder& s) { return juce::StringArray { in (s), s.file ("link.wav").getFullPathName() }; },
           commandLine, "overwrite the input" },
         { "output in a missing folder", [in] (const ScratchFolder& s) { return juce::StringArray { in (s), s.file ("nowhere/out.wav").getFullPathName() }; },
           output, "cannot write into" },
+        { "the saved state would replace the input", files ("out.wav", { { "--save-state", "in.wav" } }),
+          commandLine, "the --save-state file would overwrite the input" },
+        { "the saved state would replace the output, through a link", files ("out.wav", { { "--save-state", "out-link.wav" } }),
+          commandLine, "the output and the --save-state file would both be written to" },
+        { "the output would replace the state it loads", files ("room.state", { { "--state", "room.state" } }),
+          commandLine, "the output would overwrite the --state file" },
+        { "a state saved over itself, through a hard link", files ("out.wav", { { "--state", "room.state" }, { "--save-state", "room-too.state" } }),
+          commandLine, "the --save-state file would overwrite the --state file" },
+        { "the input loaded as the state", files ("out.wav", { { "--state", "link.wav" } }),
+          commandLine, "the input and the --state file are the same file" },
+        { "a preset saved over the one it loads", files ("out.wav", { { "--preset", "room.state" }, { "--save-preset", "room-too.state" } }),
+          commandLine, "the --save-preset file would overwrite the --preset file" },
+        { "the saved preset would replace the output", files ("out.wav", { { "--save-preset", "out.wav" } }),
+          commandLine, "the output and the --save-preset file would both be written to" },
+        { "an empty folder as the output", files ("empty", {}), output, "empty is a folder; give the name of a file to write" },
+        { "a folder to save the state as", files ("out.wav", { { "--save-state", "sub" } }), output, "is a folder" },
         { "unknown parameter, with the valid ones listed", renderWith ({ "--set", "roomsize=0.5" }),
           commandLine, "no parameter \"roomsize\"; the parameters are: dry, wet, size, time, predelay, tone, diffusion, lowcut, pregain, freeze, mod, quality" },
         { "a word for a number", renderWith ({ "--set", "time=long" }), commandLine, "time cannot be \"long\"; it takes a number" },
@@ -103,7 +177,15 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         { "a switch set to neither", renderWith ({ "--set", "freeze=maybe" }), commandLine, "it takes Off, On" },
         { "a bad option value", renderWith ({ "--bits", "8" }), commandLine, "--bits" },
         { "missing state file", renderWith ({ "--state", "/nonexistent/velunor.state" }), input, "state file" },
-        { "state file with text no XML reader should see", stateAt ("hanging.state"), input, "damaged or not a saved state" },
+        { "state file with text no XML reader should see", stateAt ("hanging.state"), input, "hanging.state is not a state" },
+        { "an empty state file", stateAt ("empty.state"), input, "empty.state is empty" },
+        { "an audio file as the state", stateAt ("surround.wav"), input, "surround.wav is not a state that --save-state writes for this VST3 module" },
+        { "random bytes as the state", stateAt ("noise.state"), input, "noise.state is not a state" },
+        { "the module's own state, not as the host keeps it", stateAt ("raw.state"), input, "raw.state is not a state" },
+        { "a host record whose module state is not base64", stateAt ("garbled.state"), input, "garbled.state is not a state" },
+        { "an LV2 state for the VST3 build", stateAt ("lv2.state"), input, "lv2.state is not a state that --save-state writes for this VST3 module" },
+        { "a VST3 state for the LV2 build", lv2StateAt ("vst3.state"), input, "vst3.state is not a state that --save-state writes for this LV2 module" },
+        { "an endless device as the state", renderWith ({ "--state", "/dev/zero" }), input, "/dev/zero is too large" },
         { "missing module", moduleAt ("missing.vst3"), module, "no module at" },
         { "a folder that holds no module", moduleAt ("fake.vst3"), module, "no VST3 plug-in" },
         { "an LV2 folder without a manifest", moduleAt ("fake.lv2"), module, "not an LV2 bundle" },
@@ -115,9 +197,7 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         SCOPED_TRACE (c.name);
         ScratchFolder scratch;
         prepare (scratch);
-        const auto namesBefore = scratch.names();
-        const auto inputBefore = contents (scratch.file ("in.wav"));
-        const auto outputBefore = contents (scratch.file ("out.wav"));
+        const auto before = contentsOf (scratch);
 
         const auto run = runRender (c.arguments (scratch));
 
@@ -126,8 +206,6 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         EXPECT_EQ (run.output.rfind ("velunor-render: ", 0), 0u) << run.output;
         EXPECT_EQ (std::count (run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 
-        EXPECT_EQ (scratch.names(), namesBefore);
-        EXPECT_EQ (contents (scratch.file ("in.wav")), inputBefore);
-        EXPECT_EQ (contents (scratch.file ("out.wav")), outputBefore);
+        EXPECT_TRUE (contentsOf (scratch) == before) << "files were added, removed or changed";
     }
 }

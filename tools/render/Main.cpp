@@ -5,6 +5,7 @@
 #include "RenderCommand.h"
 #include "RenderFailure.h"
 #include "RenderOptions.h"
+#include "TemporaryFolder.h"
 
 #include <juce_events/juce_events.h>
 
@@ -37,6 +38,7 @@ int main (int argc, char* argv[])
         }
 
         catchInterruptions();
+        const TemporaryFolder temporaryFolder;
         // Hosting needs the framework's message thread; this one becomes it.
         const juce::ScopedJuceInitialiser_GUI framework;
         return runRenderCommand (options);

@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include "FileReplacement.h"
 #include "RenderFailure.h"
 #include "Vst3PresetFormat.h"
 
@@ -85,9 +86,8 @@ void savePresetFile (juce::AudioPluginInstance& instance, const juce::File& file
     withVst3Module (instance, "--save-preset", [&] (const juce::ExtensionsVisitor::VST3Client& module)
     {
         const auto preset = module.getPreset();
-        juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-        if (preset.isEmpty() || ! temporary.getFile().replaceWithData (preset.getData(), preset.getSize())
-            || ! temporary.overwriteTargetFileWithTemporary())
+        if (preset.isEmpty())
             throw RenderFailure (ExitCode::output, "cannot write the preset " + file.getFullPathName().toStdString());
+        replaceFileWith (file, preset.getData(), preset.getSize());
     });
 }

@@ -1,23 +1,27 @@
 #include "RenderCommand.h"
 
-#include "AudioFiles.h"
 #include "DemoSignal.h"
 #include "HostedModule.h"
 #include "HostedParameters.h"
+#include "InputAudio.h"
+#include "Interruption.h"
+#include "NamedFiles.h"
 #include "PresetFile.h"
 #include "RenderFailure.h"
 #include "RenderLoop.h"
 #include "RenderReport.h"
 #include "StateFile.h"
+#include "WavOutput.h"
 
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 
 namespace
 {
-// Without --tail a module that reports an endless tail is cut here.
-constexpr double longestReportedTailSeconds = 60.0;
+// Without --tail the render goes on until the output has gone quiet, but never
+// longer than this after the input: a frozen or self-oscillating tail would
+// otherwise never end.
+constexpr double tailLimitSeconds = 60.0;
 constexpr double listingSampleRate = 48000.0;
 
 juce::File fileFromArgument (const std::string& path)
@@ -37,16 +41,34 @@ juce::File moduleFile (const RenderOptions& options)
     return builtAlongside;
 }
 
-// Symbolic links and "dir/../" spellings of the input are the input too.
-bool sameFileOnDisk (const juce::File& a, const juce::File& b)
+// Every file the render reads or writes, under the role the command line gives it.
+std::vector<NamedFile> namedFiles (const RenderOptions& options)
 {
-    namespace fs = std::filesystem;
-    const fs::path pathA (a.getFullPathName().toStdString());
-    const fs::path pathB (b.getFullPathName().toStdString());
-    std::error_code error;
-    if (fs::equivalent (pathA, pathB, error))
-        return true;
-    return fs::weakly_canonical (pathA, error) == fs::weakly_canonical (pathB, error);
+    const auto named = [] (const char* role, const std::string& path, bool written)
+    { return NamedFile { role, fileFromArgument (path).getFullPathName().toStdString(), written }; };
+
+    std::vector<NamedFile> files { named ("the input", options.inputPath, false),
+                                   named ("the output", options.outputPath, true) };
+    if (! options.stateToLoad.empty())
+        files.push_back (named ("the --state file", options.stateToLoad, false));
+    if (! options.stateToSave.empty())
+        files.push_back (named ("the --save-state file", options.stateToSave, true));
+    if (! options.presetToLoad.empty())
+        files.push_back (named ("the --preset file", options.presetToLoad, false));
+    if (! options.presetToSave.empty())
+        files.push_back (named ("the --save-preset file", options.presetToSave, true));
+    return files;
+}
+
+// Before any work: a render must not write over a file it reads or writes too,
+// nor over a folder.
+void requireUsableFileNames (const RenderOptions& options)
+{
+    const auto files = namedFiles (options);
+    if (const auto clash = sharedFileAmong (files))
+        throw RenderFailure (ExitCode::commandLine, *clash);
+    if (const auto folder = folderInPlaceOfOutput (files))
+        throw RenderFailure (ExitCode::output, *folder);
 }
 
 void requireWritableFolder (const juce::File& file)
@@ -65,12 +87,30 @@ void setUp (juce::AudioPluginInstance& instance, const RenderOptions& options)
     applyParameterSettings (instance, options.settings);
 }
 
-int64_t tailFramesFor (juce::AudioPluginInstance& instance, const RenderOptions& options, double sampleRate)
+int64_t framesIn (double seconds, double sampleRate)
 {
-    auto seconds = options.tailSeconds.value_or (instance.getTailLengthSeconds());
-    if (! options.tailSeconds && ! (seconds <= longestReportedTailSeconds))
-        seconds = longestReportedTailSeconds;
     return static_cast<int64_t> (std::llround (std::max (0.0, seconds) * sampleRate));
+}
+
+// How long the progress bar expects the tail to be: what was asked, or what the
+// module reports, within the limit.
+double expectedTailSeconds (juce::AudioPluginInstance& instance, const RenderOptions& options)
+{
+    if (options.tailSeconds)
+        return *options.tailSeconds;
+    const auto reported = instance.getTailLengthSeconds();
+    return reported >= 0.0 && reported <= tailLimitSeconds ? reported : tailLimitSeconds;
+}
+
+void warnOfShortInput (const InputAudio& input, const juce::File& file)
+{
+    InputLength length;
+    length.inputName = file.getFullPathName().toStdString();
+    length.sampleRate = input.reader->sampleRate;
+    length.declaredFrames = input.declaredFrames;
+    length.framesHeld = input.frames();
+    if (const auto notice = shortInputNotice (length))
+        std::cerr << "velunor-render: " << *notice << std::endl;
 }
 
 int listParameters (const RenderOptions& options)
@@ -83,22 +123,21 @@ int listParameters (const RenderOptions& options)
 
 int render (const RenderOptions& options)
 {
+    requireUsableFileNames (options);
     const auto inputFile = fileFromArgument (options.inputPath);
     const auto outputFile = fileFromArgument (options.outputPath);
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const auto input = openInputAudio (formats, inputFile);
-
-    if (sameFileOnDisk (inputFile, outputFile))
-        throw RenderFailure (ExitCode::commandLine, "the output would overwrite the input " + inputFile.getFullPathName().toStdString());
     requireWritableFolder (outputFile);
     if (! options.stateToSave.empty())
         requireWritableFolder (fileFromArgument (options.stateToSave));
     if (! options.presetToSave.empty())
         requireWritableFolder (fileFromArgument (options.presetToSave));
 
-    const auto sampleRate = input->sampleRate;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto input = openInputAudio (formats, inputFile);
+    warnOfShortInput (input, inputFile);
+
+    const auto sampleRate = input.reader->sampleRate;
     HostedModule module (moduleFile (options), sampleRate, options.blockSize);
     auto& instance = module.instance();
     // Refused before anything is rendered, so that no output is written for nothing.
@@ -106,13 +145,15 @@ int render (const RenderOptions& options)
         requireVst3Presets (instance, "--save-preset");
     setUp (instance, options);
 
-    const auto inputFrames = static_cast<int64_t> (input->lengthInSamples);
-    const auto tailFrames = tailFramesFor (instance, options, sampleRate);
+    const auto tailFrames = framesIn (options.tailSeconds.value_or (tailLimitSeconds), sampleRate);
+    const auto expectedSeconds = static_cast<double> (input.frames()) / sampleRate + expectedTailSeconds (instance, options);
 
+    // From here on files are written, and removed if the render is interrupted.
+    interruptBetweenBlocks();
     constexpr int outputChannels = 2;
     WavOutput output (outputFile, sampleRate, outputChannels, options.bitsPerSample);
-    TerminalProgress progress (! options.quiet, static_cast<double> (inputFrames + tailFrames) / sampleRate);
-    const auto result = renderThrough (instance, *input, output, options.blockSize, tailFrames, progress);
+    TerminalProgress progress (! options.quiet, expectedSeconds);
+    const auto result = renderThrough (instance, *input.reader, output, options.blockSize, tailFrames, progress);
     progress.finish();
     output.commit();
 
@@ -129,6 +170,9 @@ int render (const RenderOptions& options)
     facts.bitsPerSample = options.bitsPerSample;
     facts.peak = result.levels.peak();
     facts.rms = result.levels.rms();
+    facts.nonFiniteSamples = result.levels.nonFiniteSamples();
+    if (! options.tailSeconds && result.endedAtLength)
+        facts.tailLimitSeconds = tailLimitSeconds;
     facts.cpuSeconds = result.cpuSeconds;
     std::cout << summaryLine (facts) << std::endl;
     return static_cast<int> (ExitCode::done);
@@ -153,6 +197,8 @@ void writeDemoInput (const RenderOptions& options)
     buffer.copyFrom (1, 0, signal.right.data(), frames);
 
     const auto file = fileFromArgument (options.outputPath);
+    if (const auto folder = folderInPlaceOfOutput ({ { "the demo input", file.getFullPathName().toStdString(), true } }))
+        throw RenderFailure (ExitCode::output, *folder);
     requireWritableFolder (file);
     WavOutput output (file, demoSampleRate, 2, options.bitsPerSample);
     output.write (buffer, frames);

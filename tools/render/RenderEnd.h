@@ -21,6 +21,10 @@ public:
     // True once no further frame will be kept.
     bool finished() const { return done; }
 
+    // True when the render ended because the tail's length was used up while
+    // the output was still sounding, rather than because it had gone quiet.
+    bool endedAtLength() const { return done && quietRun < quietFramesToStop && kept >= lastFrame; }
+
     int64_t framesKept() const { return kept; }
 
 private:

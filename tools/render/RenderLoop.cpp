@@ -78,7 +78,11 @@ RenderResult renderThrough (juce::AudioPluginInstance& instance,
         progress.update (static_cast<double> (end.framesKept()) / sampleRate);
     }
 
+    if (interruptionRequested())
+        throw RenderFailure (ExitCode::interrupted, "interrupted; nothing was written");
+
     result.cpuSeconds = static_cast<double> (std::clock() - cpuStart) / CLOCKS_PER_SEC;
     result.frames = end.framesKept();
+    result.endedAtLength = end.endedAtLength();
     return result;
 }

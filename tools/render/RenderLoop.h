@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioFiles.h"
+#include "WavOutput.h"
 #include "OutputLevels.h"
 #include "TerminalProgress.h"
 
@@ -13,6 +13,7 @@ struct RenderResult
     int64_t frames = 0;
     OutputLevels levels;
     double cpuSeconds = 0.0;
+    bool endedAtLength = false; // the tail's length ran out before the output went quiet
 };
 
 // Plays the input, then silence, through the prepared instance in blocks of

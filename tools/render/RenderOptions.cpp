@@ -175,8 +175,8 @@ std::string renderUsage()
        velunor-render --make-demo-input FILE
 
 Processes INPUT (WAV, AIFF, FLAC, Ogg Vorbis) through a plug-in module at the
-file's sample rate, followed by the module's tail, and writes OUTPUT as a
-stereo WAV file. A mono input is played into both input channels.
+file's sample rate, followed by its tail, and writes OUTPUT as a stereo WAV
+file. A mono input is played into both input channels.
 
 Options:
   --plugin PATH        module to load: a .vst3 bundle or an .lv2 bundle
@@ -190,9 +190,9 @@ Options:
   --preset FILE        load a VST3 preset (.vstpreset) before --set applies
   --save-preset FILE   after rendering, save the module's settings as a VST3
                        preset that hosts load (VST3 modules only)
-  --tail SECONDS       render this much after the input ends (default: the
-                       module's reported tail); the tail ends early once the
-                       output has stayed below -120 dBFS for a second
+  --tail SECONDS       render at most this much after the input ends (default:
+                       60); the tail ends early once the output has stayed
+                       below -120 dBFS for a second
   --block N            frames per processing block (default 512)
   --bits 16|24|32      output sample format; 32 is floating point (default 32)
   --quiet              no progress bar

@@ -10,7 +10,7 @@ namespace
 {
 std::string formatted (const char* format, double value)
 {
-    char text[64];
+    char text[128];
     std::snprintf (text, sizeof (text), format, value);
     return text;
 }
@@ -29,12 +29,33 @@ std::string summaryLine (const RenderFacts& facts)
     const auto speed = facts.cpuSeconds > 0.0
                            ? formatted ("%.1fx real time", facts.seconds / facts.cpuSeconds)
                            : std::string ("too fast to time");
+    const auto cut = facts.tailLimitSeconds
+                         ? formatted (" (cut %.0f s after the input, the tail still above -120 dBFS)", *facts.tailLimitSeconds)
+                         : std::string();
+    const auto levels = "peak " + levelText (facts.peak) + ", RMS " + levelText (facts.rms);
+    const auto sound = facts.nonFiniteSamples > 0
+                           ? std::to_string (facts.nonFiniteSamples)
+                                 + " samples are not finite numbers (NaN or infinity); the others have " + levels
+                           : levels;
 
-    return facts.outputName + ": " + formatted ("%.2f s", facts.seconds) + ", "
+    return facts.outputName + ": " + formatted ("%.2f s", facts.seconds) + cut + ", "
            + (facts.channels == 2 ? std::string ("stereo") : std::to_string (facts.channels) + " channels")
-           + ", " + formatted ("%.0f Hz", facts.sampleRate) + ", " + format
-           + "; peak " + levelText (facts.peak) + ", RMS " + levelText (facts.rms)
+           + ", " + formatted ("%.0f Hz", facts.sampleRate) + ", " + format + "; " + sound
            + "; CPU " + formatted ("%.2f s", facts.cpuSeconds) + ", " + speed;
+}
+
+std::optional<std::string> shortInputNotice (const InputLength& input)
+{
+    if (input.declaredFrames <= input.framesHeld)
+        return std::nullopt;
+
+    const auto length = [&] (int64_t frames)
+    {
+        return formatted ("%.3f s", static_cast<double> (frames) / input.sampleRate) + " (" + std::to_string (frames)
+               + " frames)";
+    };
+    return input.inputName + ": its header declares " + length (input.declaredFrames)
+           + ", but the audio in it ends after " + length (input.framesHeld) + "; rendering what is there";
 }
 
 std::string progressBarText (double doneSeconds, double totalSeconds, int width)

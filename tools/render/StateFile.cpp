@@ -1,5 +1,6 @@
 #include "StateFile.h"
 
+#include "FileReplacement.h"
 #include "RenderFailure.h"
 #include "SavedStateText.h"
 #include "WellFormedUtf8.h"
@@ -24,18 +25,59 @@ bool isSafeToHandOver (const juce::AudioPluginInstance& instance, const juce::Me
 
     return findSafeStateText (state.getData(), state.getSize(), limits).has_value();
 }
+
+// No state a host keeps comes near this. Reading stops here, so that a device
+// or an endless pipe given as the state file cannot fill the memory.
+constexpr size_t largestStateFileBytes = 64 * 1024 * 1024;
+
+bool readStateFile (const juce::File& file, juce::MemoryBlock& state)
+{
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return false;
+    stream.readIntoMemoryBlock (state, static_cast<juce::pointer_sized_int> (largestStateFileBytes + 1));
+    return true;
+}
+
+// Whether the bytes are a state as the module's host format keeps it: for the
+// VST3 host an XML block <VST3PluginState> holding the module's own state in
+// <IComponent>, for the LV2 host Turtle text about the plug-in. Given anything
+// else (an audio file, a module's raw state, noise) the host changes nothing
+// and says nothing, and the render would run with the defaults.
+bool isStateTheHostLoads (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    const auto description = instance.getPluginDescription();
+    if (description.pluginFormatName == "VST3")
+    {
+        const auto record = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
+        const auto* component = record != nullptr && record->hasTagName ("VST3PluginState")
+                                    ? record->getChildByName ("IComponent")
+                                    : nullptr;
+        juce::MemoryBlock componentState;
+        return component != nullptr && componentState.fromBase64Encoding (component->getAllSubText())
+               && ! componentState.isEmpty();
+    }
+    if (description.pluginFormatName == "LV2")
+        return state.toString().contains ("<" + description.fileOrIdentifier + ">");
+    return true;
+}
 } // namespace
 
 void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file)
 {
+    const auto name = file.getFullPathName().toStdString();
     juce::MemoryBlock state;
-    if (! file.existsAsFile() || ! file.loadFileAsData (state))
-        throw RenderFailure (ExitCode::input, "cannot read the state file " + file.getFullPathName().toStdString());
+    if (! file.existsAsFile() || ! readStateFile (file, state))
+        throw RenderFailure (ExitCode::input, "cannot read the state file " + name);
     if (state.isEmpty())
-        throw RenderFailure (ExitCode::input, "the state file " + file.getFullPathName().toStdString() + " is empty");
-    if (! isSafeToHandOver (instance, state))
-        throw RenderFailure (ExitCode::input,
-                             "the state file " + file.getFullPathName().toStdString() + " is damaged or not a saved state");
+        throw RenderFailure (ExitCode::input, "the state file " + name + " is empty");
+    if (state.getSize() > largestStateFileBytes)
+        throw RenderFailure (ExitCode::input, "the state file " + name + " is too large to be a saved state");
+    // The safety checks come first: telling what the bytes are means reading them as XML.
+    if (! isSafeToHandOver (instance, state) || ! isStateTheHostLoads (instance, state))
+        throw RenderFailure (ExitCode::input, "the state file " + name + " is not a state that --save-state writes for this "
+                                                  + instance.getPluginDescription().pluginFormatName.toStdString()
+                                                  + " module");
 
     instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 }
@@ -44,9 +86,5 @@ void saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file)
 {
     juce::MemoryBlock state;
     instance.getStateInformation (state);
-
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    if (! temporary.getFile().replaceWithData (state.getData(), state.getSize())
-        || ! temporary.overwriteTargetFileWithTemporary())
-        throw RenderFailure (ExitCode::output, "cannot write the state file " + file.getFullPathName().toStdString());
+    replaceFileWith (file, state.getData(), state.getSize());
 }

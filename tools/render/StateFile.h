@@ -8,6 +8,6 @@
 // the checks a saved state passes before any XML or Turtle reader sees it.
 void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file);
 
-// Writes beside the file and renames, like the audio output; throws
-// RenderFailure (output) when that fails.
+// Writes beside the file and renames it into place once all of it is on the
+// disk, like the audio output; throws RenderFailure (output) when that fails.
 void saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file);

@@ -2,6 +2,7 @@
 
 #include "RenderReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -38,6 +39,9 @@ void TerminalProgress::update (double doneSeconds)
     if (now - lastDrawn < redrawInterval)
         return;
     lastDrawn = now;
+
+    // The total is an estimate: a tail that rings longer moves it on.
+    total = std::max (total, doneSeconds);
 
     std::fprintf (stderr, "\r%s", progressBarText (doneSeconds, total, barWidth).c_str());
     std::fflush (stderr);

@@ -7,7 +7,8 @@
 class TerminalProgress
 {
 public:
-    TerminalProgress (bool wanted, double totalSeconds);
+    // `expectedSeconds`: how long the render is expected to be.
+    TerminalProgress (bool wanted, double expectedSeconds);
     ~TerminalProgress();
 
     void update (double doneSeconds);
