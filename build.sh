@@ -2,7 +2,8 @@
 # Installs what is missing, builds the Release plug-in and says where it is.
 #
 #   ./build.sh            the Linux module
-#   ./build.sh --windows  the 64-bit Windows module, cross-built with MinGW-w64
+#   ./build.sh --windows  the 64-bit Windows module, cross-built with MinGW-w64, and
+#                         its installer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,13 +11,16 @@ if [[ "${1:-}" == "--windows" ]]; then
     scripts/install-deps.sh --windows
     build_dir=build/windows
     scripts/configure-windows-build.sh "$build_dir" -DVELUNOR_BUILD_TESTS=OFF
-    cmake --build "$build_dir" --target Velunor_VST3 velunor_presets
+    cmake --build "$build_dir" --target Velunor_VST3 velunor_presets velunor_installer
 
     bundle="$PWD/$build_dir/plugin/Velunor_artefacts/Release/VST3/Velunor.vst3"
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
     echo
-    echo "Built: $bundle"
-    echo "       $PWD/$build_dir/factory-presets/VST3 (the factory presets)"
-    echo "On Windows, copy the whole Velunor.vst3 folder into"
+    echo "Installer: $PWD/$build_dir/Velunor-$version-win64-setup.exe"
+    echo "           (run it on 64-bit Windows; /S installs without questions)"
+    echo "Built:     $bundle"
+    echo "           $PWD/$build_dir/factory-presets/VST3 (the factory presets)"
+    echo "To install by hand instead, copy the whole Velunor.vst3 folder into"
     echo "  C:\\Program Files\\Common Files\\VST3"
     echo "and the .vstpreset files into"
     echo "  Documents\\VST3 Presets\\Ostrelle\\Velunor"

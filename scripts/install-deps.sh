@@ -37,6 +37,8 @@ if $windows; then
     packages+=(
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
         binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 wine
+        # The installer for Windows users is made with NSIS.
+        nsis
         # apt-get source unpacks with dpkg-source.
         dpkg-dev
     )

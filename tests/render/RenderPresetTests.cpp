@@ -188,6 +188,8 @@ TEST (RenderPresets, RefusesWhatIsNotAPresetOfThisPluginAndLeavesNothing)
     auto emptyState = Vst3PresetFormat::read (factory);
     emptyState->componentState = { 'n', 'o', 'p', 'e' };
     writeBytes ("nonsense-state.vstpreset", Vst3PresetFormat::write (*emptyState));
+    // Audio given as the preset; not the input itself, which the tool refuses as a name clash.
+    scratch.file ("in.wav").copyFileTo (scratch.file ("audio.wav"));
 
     struct Case
     {
@@ -199,7 +201,7 @@ TEST (RenderPresets, RefusesWhatIsNotAPresetOfThisPluginAndLeavesNothing)
     const Case cases[] = {
         { { "--preset", path ("missing.vstpreset") }, 3, "no such file" },
         { { "--preset", path ("empty.vstpreset") }, 3, "the file is empty" },
-        { { "--preset", path ("in.wav") }, 3, "not a VST3 preset file" },
+        { { "--preset", path ("audio.wav") }, 3, "not a VST3 preset file" },
         { { "--preset", path ("cut.vstpreset") }, 3, "not a VST3 preset file" },
         { { "--preset", path ("other.vstpreset") }, 3, "the preset of another plug-in, not of Velunor" },
         { { "--preset", path ("other.vstpreset"), "--state", path ("s.state") }, 2, "give one of them" },

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a Wine prefix (and a home) of its own:
+#
+#   1. an older version, with a bundle file and a preset that this one no longer
+#      has, is installed silently;
+#   2. this version is installed silently over it: every file of the bundle and
+#      every factory preset is in its place with the built contents, the older
+#      version's files are gone, the uninstall entry names this version in the
+#      64-bit registry, and the module found there passes the module checks;
+#   3. it is installed a second time over itself, with a preset of the user's own
+#      beside the factory ones;
+#   4. it is uninstalled silently: everything it wrote is gone, files and
+#      registry entries, and nothing else is (the user's preset stays).
+#
+#   check-installer.sh INSTALLER VERSION MAKENSIS INSTALLER_SOURCE_DIR BUNDLE PRESETS MODULE_CHECKS WORK_DIR
+set -euo pipefail
+
+installer=$1 version=$2 makensis=$3 installer_source=$4 bundle=$5 presets=$6 module_checks=$7 work=$8
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "== $*"; }
+
+rm -rf "$work"
+mkdir -p "$work/home"
+export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+# A prefix links the user's folders (Documents among them) into HOME, which is
+# the test's own here.
+wineboot --init >/dev/null 2>&1
+wineserver -w
+
+drive_c="$WINEPREFIX/drive_c"
+vst3_folder="$drive_c/Program Files/Common Files/VST3"
+installed_bundle="$vst3_folder/Velunor.vst3"
+uninstaller="$drive_c/Program Files/Ostrelle/Velunor/Uninstall Velunor.exe"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrelle Velunor'
+
+documents=$(find "$drive_c/users" -mindepth 2 -maxdepth 2 -name Documents ! -path '*/Public/*' | head -n 1)
+[[ -n "$documents" ]] || fail "the Wine prefix has no Documents folder"
+installed_presets="$documents/VST3 Presets/Ostrelle/Velunor"
+
+# Every file and folder where an installer for this user and this machine may
+# write, the user's folders followed through their links.
+listing() {
+    (cd "$drive_c" && find -L "Program Files" "Program Files (x86)" ProgramData "${documents#"$drive_c"/}" \
+        -mindepth 1 2>/dev/null | LC_ALL=C sort)
+}
+
+run_silently() {
+    wine "$@" /S
+    # An uninstaller copies itself away and runs from there: wait for it.
+    wineserver -w
+}
+
+registry_value() {
+    wine reg query "$uninstall_key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' \
+        | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+
+expect_installed() {
+    local description=$1
+    local file
+    while IFS= read -r -d '' file; do
+        local relative=${file#"$bundle"/}
+        cmp -s "$file" "$installed_bundle/$relative" || fail "$description: the bundle's $relative is missing or differs"
+    done < <(find "$bundle" -type f -print0)
+    while IFS= read -r -d '' file; do
+        local name=${file##*/}
+        cmp -s "$file" "$installed_presets/$name" || fail "$description: the preset $name is missing or differs"
+    done < <(find "$presets" -maxdepth 1 -name '*.vstpreset' -print0)
+
+    [[ "$(registry_value DisplayVersion)" == "$version" ]] || fail "$description: the uninstall entry does not name version $version"
+    [[ "$(registry_value Publisher)" == "Ostrelle" ]] || fail "$description: the uninstall entry does not name Ostrelle"
+    [[ "$(registry_value DisplayName)" == "Velunor" ]] || fail "$description: the uninstall entry is not named Velunor"
+    [[ -f "$uninstaller" ]] || fail "$description: no uninstaller"
+    if wine reg query "${uninstall_key/Software/Software\\Wow6432Node}" /reg:64 >/dev/null 2>&1; then
+        fail "$description: the uninstall entry went to the 32-bit registry"
+    fi
+}
+
+# 1. An older version whose bundle and presets differ from this one's.
+step "an older version"
+old="$work/old"
+mkdir -p "$old/presets"
+cp -r "$bundle" "$old/"
+mkdir -p "$old/Velunor.vst3/Contents/Resources"
+echo "a file that this version no longer ships" > "$old/Velunor.vst3/Contents/Resources/retired.txt"
+cp "$presets"/*.vstpreset "$old/presets/"
+cp "$(find "$presets" -maxdepth 1 -name '*.vstpreset' | head -n 1)" "$old/presets/Retired Preset.vstpreset"
+echo "Read me" > "$old/ReadMe.txt"
+cmake "-DMAKENSIS=$makensis" -DVERSION=0.0.1 "-DBUNDLE=$old/Velunor.vst3" "-DPRESETS=$old/presets" \
+    "-DREADME=$old/ReadMe.txt" "-DOUTPUT=$old/setup-old.exe" "-DWORK_DIR=$old" \
+    -P "$installer_source/MakeInstaller.cmake" >/dev/null
+
+before=$(listing)
+run_silently "$old/setup-old.exe" || fail "the older installer failed"
+[[ -f "$installed_bundle/Contents/Resources/retired.txt" ]] || fail "the older version was not installed"
+[[ "$(registry_value DisplayVersion)" == "0.0.1" ]] || fail "the older version did not register"
+
+# 2. This version over it.
+step "this version over the older one"
+run_silently "$installer" || fail "the installer failed over the older version"
+expect_installed "over the older version"
+[[ ! -e "$installed_bundle/Contents/Resources" ]] || fail "the older version's bundle files were left behind"
+[[ ! -e "$installed_presets/Retired Preset.vstpreset" ]] || fail "the older version's retired preset was left behind"
+
+step "the installed module passes the module checks"
+wine "$module_checks" 'C:\Program Files\Common Files\VST3\Velunor.vst3' || fail "the installed module failed its checks"
+wineserver -w
+
+# 3. Again over itself, with a preset of the user's own.
+step "this version over itself"
+echo "the user's own settings" > "$installed_presets/My Own Room.vstpreset"
+run_silently "$installer" || fail "the installer failed over itself"
+expect_installed "over itself"
+[[ -f "$installed_presets/My Own Room.vstpreset" ]] || fail "installing again removed the user's own preset"
+
+# 4. Uninstalled: what it wrote is gone, and only that.
+step "uninstalled"
+run_silently "$uninstaller" || fail "the uninstaller failed"
+wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
+[[ -f "$installed_presets/My Own Room.vstpreset" ]] || fail "the uninstaller removed the user's own preset"
+rm "$installed_presets/My Own Room.vstpreset"
+after=$(listing)
+if [[ "$before" != "$after" ]]; then
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    fail "the uninstaller left files or folders behind, or removed some that were there before (diff above)"
+fi
+echo "The installer installs, replaces an older version, installs again and uninstalls cleanly."
