@@ -119,7 +119,9 @@ step "uninstalled"
 run_silently "$uninstaller" || fail "the uninstaller failed"
 wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
 [[ -f "$installed_presets/My Own Room.vstpreset" ]] || fail "the uninstaller removed the user's own preset"
+# With the user's preset and the folders that hold it gone, all is as before.
 rm "$installed_presets/My Own Room.vstpreset"
+rmdir "$installed_presets" "$documents/VST3 Presets/Ostrelle" "$documents/VST3 Presets"
 after=$(listing)
 if [[ "$before" != "$after" ]]; then
     diff <(echo "$before") <(echo "$after") >&2 || true
