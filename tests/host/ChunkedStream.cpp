@@ -31,28 +31,12 @@ tresult PLUGIN_API ChunkedStream::write (void*, int32, int32* numBytesWritten)
 
 tresult PLUGIN_API ChunkedStream::seek (int64 pos, int32 mode, int64* result)
 {
-    int64 base = 0;
-    if (mode == kIBSeekCur)
-        base = static_cast<int64> (position);
-    else if (mode == kIBSeekEnd)
-        base = static_cast<int64> (bytes.size());
-
-    const auto target = base + pos;
-    if (target < 0)
-        return kResultFalse;
-
-    position = static_cast<std::size_t> (target);
-    if (result != nullptr)
-        *result = target;
-    return kResultOk;
+    return seekWithin (bytes.size(), position, pos, mode, result);
 }
 
 tresult PLUGIN_API ChunkedStream::tell (int64* pos)
 {
-    if (pos == nullptr)
-        return kInvalidArgument;
-    *pos = static_cast<int64> (position);
-    return kResultOk;
+    return tellPosition (position, pos);
 }
 
 tresult PLUGIN_API ChunkedStream::getStreamSize (int64& size)

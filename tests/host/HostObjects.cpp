@@ -63,30 +63,40 @@ tresult PLUGIN_API MemoryStream::write (void* buffer, int32 numBytes, int32* num
     return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::seek (int64 pos, int32 mode, int64* result)
+tresult seekWithin (std::size_t size, std::size_t& position, int64 pos, int32 mode, int64* result)
 {
     int64 base = 0;
-    if (mode == kIBSeekCur)
+    if (mode == IBStream::kIBSeekCur)
         base = static_cast<int64> (position);
-    else if (mode == kIBSeekEnd)
-        base = static_cast<int64> (bytes.size());
+    else if (mode == IBStream::kIBSeekEnd)
+        base = static_cast<int64> (size);
 
     const auto target = base + pos;
     if (target < 0)
         return kResultFalse;
 
-    position = static_cast<size_t> (target);
+    position = static_cast<std::size_t> (target);
     if (result != nullptr)
         *result = target;
     return kResultOk;
 }
 
-tresult PLUGIN_API MemoryStream::tell (int64* pos)
+tresult tellPosition (std::size_t position, int64* pos)
 {
     if (pos == nullptr)
         return kInvalidArgument;
     *pos = static_cast<int64> (position);
     return kResultOk;
+}
+
+tresult PLUGIN_API MemoryStream::seek (int64 pos, int32 mode, int64* result)
+{
+    return seekWithin (bytes.size(), position, pos, mode, result);
+}
+
+tresult PLUGIN_API MemoryStream::tell (int64* pos)
+{
+    return tellPosition (position, pos);
 }
 
 tresult PLUGIN_API MemoryStream::queryInterface (const TUID iid, void** obj)

@@ -8,6 +8,7 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <atomic>
+#include <cstddef>
 #include <utility>
 #include <deque>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
     VELUNOR_HOST_REFCOUNT
 };
+
+// IBStream's seek and tell over `size` bytes read or written at `position`, for
+// the streams below and their kin.
+Steinberg::tresult seekWithin (std::size_t size, std::size_t& position, Steinberg::int64 pos, Steinberg::int32 mode,
+                               Steinberg::int64* result);
+Steinberg::tresult tellPosition (std::size_t position, Steinberg::int64* pos);
 
 class MemoryStream : public Steinberg::IBStream
 {

@@ -1,5 +1,6 @@
 #include "CorvanelAudioProcessor.h"
 #include "ProcessorTestSupport.h"
+#include "SavedStateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,6 @@ juce::MemoryBlock stateFromXml (const juce::String& xmlText)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
     return block;
-}
-
-// A block in the saved-state layout around any text, valid XML or not.
-juce::MemoryBlock blockFromText (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt (static_cast<int> (text.size()));
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
 }
 
 juce::MemoryBlock blockFromBytes (std::initializer_list<unsigned char> bytes)
@@ -230,7 +220,7 @@ protected:
 TEST_F (StateRefusal, TheAcceptedControlStateWouldMoveDry)
 {
     // Guards the fixture: without the damage, the same text is accepted.
-    const auto block = blockFromText (stateAround ("<PARAM id=\"mod\" value=\"0.1\"/>"));
+    const auto block = savedStateBlockAround (stateAround ("<PARAM id=\"mod\" value=\"0.1\"/>"));
     processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     EXPECT_EQ (plainValue (processor, "dry"), 0.25f);
     EXPECT_FLOAT_EQ (plainValue (processor, "mod"), 0.1f);
@@ -251,18 +241,18 @@ TEST_F (StateRefusal, TextThatIsNotUtf8IsRefusedBeforeTheXmlReader)
                                                    0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0xf0, 0x00 }) },
         { "truncated text", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x0e, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
                                               0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x3e, 0xf0, 0x00 }) },
-        { "in an attribute", blockFromText (stateAround ("<PARAM id=\"mod\" value=\"0\xac\xbf\xbb\xa6\"/>")) },
-        { "in an unknown attribute", blockFromText (stateAround ("<PARAM id=\"mod\" note=\"\xff\"/>")) },
-        { "in a tag name", blockFromText (stateAround ("<PARAM\xc3\x28 id=\"mod\" value=\"0.1\"/>")) },
-        { "in text", blockFromText (stateAround ("caf\xe9 ")) },
-        { "truncated two-byte sequence", blockFromText (stateAround ("<X a=\"\xc3\"/>")) },
-        { "truncated three-byte sequence", blockFromText (stateAround ("<X a=\"\xe2\x82\"/>")) },
-        { "truncated four-byte sequence at the end", blockFromText (stateAround ("") + "\xf0\x9f\x8e") },
-        { "overlong slash", blockFromText (stateAround ("<X a=\"\xc0\xaf\"/>")) },
-        { "overlong NUL", blockFromText (stateAround ("<X a=\"\xc0\x80\"/>")) },
-        { "overlong three-byte form", blockFromText (stateAround ("<X a=\"\xe0\x80\xaf\"/>")) },
-        { "surrogate", blockFromText (stateAround ("<X a=\"\xed\xa0\x80\"/>")) },
-        { "beyond U+10FFFF", blockFromText (stateAround ("<X a=\"\xf4\x90\x80\x80\"/>")) },
+        { "in an attribute", savedStateBlockAround (stateAround ("<PARAM id=\"mod\" value=\"0\xac\xbf\xbb\xa6\"/>")) },
+        { "in an unknown attribute", savedStateBlockAround (stateAround ("<PARAM id=\"mod\" note=\"\xff\"/>")) },
+        { "in a tag name", savedStateBlockAround (stateAround ("<PARAM\xc3\x28 id=\"mod\" value=\"0.1\"/>")) },
+        { "in text", savedStateBlockAround (stateAround ("caf\xe9 ")) },
+        { "truncated two-byte sequence", savedStateBlockAround (stateAround ("<X a=\"\xc3\"/>")) },
+        { "truncated three-byte sequence", savedStateBlockAround (stateAround ("<X a=\"\xe2\x82\"/>")) },
+        { "truncated four-byte sequence at the end", savedStateBlockAround (stateAround ("") + "\xf0\x9f\x8e") },
+        { "overlong slash", savedStateBlockAround (stateAround ("<X a=\"\xc0\xaf\"/>")) },
+        { "overlong NUL", savedStateBlockAround (stateAround ("<X a=\"\xc0\x80\"/>")) },
+        { "overlong three-byte form", savedStateBlockAround (stateAround ("<X a=\"\xe0\x80\xaf\"/>")) },
+        { "surrogate", savedStateBlockAround (stateAround ("<X a=\"\xed\xa0\x80\"/>")) },
+        { "beyond U+10FFFF", savedStateBlockAround (stateAround ("<X a=\"\xf4\x90\x80\x80\"/>")) },
     };
 
     for (const auto& c : cases)
@@ -299,12 +289,12 @@ TEST_F (StateRefusal, DeclarationsDeepNestingAndBulkAreRefused)
     };
 
     for (const auto& c : cases)
-        expectRefused (blockFromText (c.text), c.what);
+        expectRefused (savedStateBlockAround (c.text), c.what);
 
     // Many megabytes of anything are refused unread.
     juce::MemoryBlock huge (8 * 1024 * 1024, true);
     expectRefused (huge, "eight megabytes of zeros");
-    const auto hugeState = blockFromText (stateAround (std::string (8 * 1024 * 1024, ' ')));
+    const auto hugeState = savedStateBlockAround (stateAround (std::string (8 * 1024 * 1024, ' ')));
     expectRefused (hugeState, "eight megabytes of white space");
 }
 
@@ -312,13 +302,13 @@ TEST_F (StateRefusal, NonFiniteValuesRefuseTheWholeState)
 {
     for (const auto* value : { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999", "-1e999", "1e39", "1e-999" })
     {
-        expectRefused (blockFromText (stateAround ("<PARAM id=\"wet\" value=\"" + std::string (value) + "\"/>")), value);
-        expectRefused (blockFromText (stateAround ("<OTHER id=\"quality\" value=\"" + std::string (value) + "\"/>")),
+        expectRefused (savedStateBlockAround (stateAround ("<PARAM id=\"wet\" value=\"" + std::string (value) + "\"/>")), value);
+        expectRefused (savedStateBlockAround (stateAround ("<OTHER id=\"quality\" value=\"" + std::string (value) + "\"/>")),
                        std::string (value) + " on a child of another type");
     }
 
     // A non-finite value for a name that is no parameter of ours stays, as any unknown child does.
-    const auto unknown = blockFromText (stateAround ("<PARAM id=\"later\" value=\"nan\"/>"));
+    const auto unknown = savedStateBlockAround (stateAround ("<PARAM id=\"later\" value=\"nan\"/>"));
     processor.setStateInformation (unknown.getData(), static_cast<int> (unknown.getSize()));
     EXPECT_EQ (plainValue (processor, "dry"), 0.25f);
 }
@@ -332,7 +322,7 @@ TEST_F (StateRefusal, ValuesThatAreNoNumberLeaveTheirParameterAlone)
                                "<PARAM id=\"wet\" value=\"1,5\"/>", "<PARAM id=\"wet\" value=\"0x1\"/>",
                                "<PARAM id=\"wet\" VALUE=\"0.5\"/>" })
     {
-        const auto block = blockFromText (stateAround (child));
+        const auto block = savedStateBlockAround (stateAround (child));
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         EXPECT_FLOAT_EQ (plainValue (processor, "wet"), wetBefore) << child;
         EXPECT_EQ (plainValue (processor, "dry"), 0.25f) << child << ": the rest of the state applies";
