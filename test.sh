@@ -30,12 +30,8 @@ cmake --build "$engine_dir"
 ctest --test-dir "$engine_dir" --output-on-failure -j2 -E "$once_is_enough"
 
 # The same Linux suite against JUCE 8, from the source archive beside the project.
-# It builds a second framework (about twenty minutes without a compiler cache), so
-# CI, which must finish a cold run within its budget, sets VELUNOR_SKIP_JUCE8=1.
 juce8_archive=../shared/juce/juce-8.0.12.tar.xz
-if [[ -n "${VELUNOR_SKIP_JUCE8:-}" ]]; then
-    echo "Skipped the JUCE 8 build: VELUNOR_SKIP_JUCE8 is set (run ./test.sh without it for the JUCE 8 suite)."
-elif [[ -f "$juce8_archive" ]]; then
+if [[ -f "$juce8_archive" ]]; then
     juce8_dir=$(scripts/unpack-juce.sh "$juce8_archive" build)
     cmake -S . -B build/test-juce8 -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELUNOR_JUCE_DIR="$juce8_dir"
     cmake --build build/test-juce8
