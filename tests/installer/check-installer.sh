@@ -25,8 +25,12 @@ mkdir -p "$work/home"
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 # A prefix links the user's folders (Documents among them) into HOME, which is
 # the test's own here.
+# One Wine server for the whole test: its registry and its processes stay the same
+# from one step to the next, with no server starting while another shuts down.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init >/dev/null 2>&1
-wineserver -w
 
 drive_c="$WINEPREFIX/drive_c"
 vst3_folder="$drive_c/Program Files/Common Files/VST3"
@@ -45,15 +49,29 @@ listing() {
         -mindepth 1 2>/dev/null | LC_ALL=C sort)
 }
 
-run_silently() {
-    wine "$@" /S
-    # An uninstaller copies itself away and runs from there: wait for it.
-    wineserver -w
+install_silently() {
+    wine "$1" /S
 }
 
-registry_value() {
-    wine reg query "$uninstall_key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' \
-        | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+# An uninstaller copies itself away, starts the copy and returns. The copy removes
+# the original and, last of all, the folder it was in: wait for that.
+uninstall_silently() {
+    wine "$uninstaller" /S || return 1
+    local tenths=0
+    while [[ -e "$drive_c/Program Files/Ostrelle" ]]; do
+        (( tenths++ < 600 )) || return 1
+        sleep 0.1
+    done
+}
+
+# The uninstall entry's values, from the 64-bit registry, as "name<TAB>value" lines.
+uninstall_entry() {
+    wine reg query "$uninstall_key" /reg:64 2>/dev/null | tr -d '\r' \
+        | awk '$2 ~ /^REG_/ { name = $1; $1 = ""; $2 = ""; sub(/^ +/, ""); print name "\t" $0 }'
+}
+
+value_in() {
+    awk -F '\t' -v name="$2" '$1 == name { print $2 }' <<<"$1"
 }
 
 expect_installed() {
@@ -68,9 +86,11 @@ expect_installed() {
         cmp -s "$file" "$installed_presets/$name" || fail "$description: the preset $name is missing or differs"
     done < <(find "$presets" -maxdepth 1 -name '*.vstpreset' -print0)
 
-    [[ "$(registry_value DisplayVersion)" == "$version" ]] || fail "$description: the uninstall entry does not name version $version"
-    [[ "$(registry_value Publisher)" == "Ostrelle" ]] || fail "$description: the uninstall entry does not name Ostrelle"
-    [[ "$(registry_value DisplayName)" == "Velunor" ]] || fail "$description: the uninstall entry is not named Velunor"
+    local entry
+    entry=$(uninstall_entry)
+    [[ "$(value_in "$entry" DisplayVersion)" == "$version" ]] || fail "$description: the uninstall entry does not name version $version"
+    [[ "$(value_in "$entry" Publisher)" == "Ostrelle" ]] || fail "$description: the uninstall entry does not name Ostrelle"
+    [[ "$(value_in "$entry" DisplayName)" == "Velunor" ]] || fail "$description: the uninstall entry is not named Velunor"
     [[ -f "$uninstaller" ]] || fail "$description: no uninstaller"
     if wine reg query "${uninstall_key/Software/Software\\Wow6432Node}" /reg:64 >/dev/null 2>&1; then
         fail "$description: the uninstall entry went to the 32-bit registry"
@@ -92,31 +112,30 @@ cmake "-DMAKENSIS=$makensis" -DVERSION=0.0.1 "-DBUNDLE=$old/Velunor.vst3" "-DPRE
     -P "$installer_source/MakeInstaller.cmake" >/dev/null
 
 before=$(listing)
-run_silently "$old/setup-old.exe" || fail "the older installer failed"
+install_silently "$old/setup-old.exe" || fail "the older installer failed"
 [[ -f "$installed_bundle/Contents/Resources/retired.txt" ]] || fail "the older version was not installed"
-[[ "$(registry_value DisplayVersion)" == "0.0.1" ]] || fail "the older version did not register"
+[[ "$(value_in "$(uninstall_entry)" DisplayVersion)" == "0.0.1" ]] || fail "the older version did not register"
 
 # 2. This version over it.
 step "this version over the older one"
-run_silently "$installer" || fail "the installer failed over the older version"
+install_silently "$installer" || fail "the installer failed over the older version"
 expect_installed "over the older version"
 [[ ! -e "$installed_bundle/Contents/Resources" ]] || fail "the older version's bundle files were left behind"
 [[ ! -e "$installed_presets/Retired Preset.vstpreset" ]] || fail "the older version's retired preset was left behind"
 
 step "the installed module passes the module checks"
 wine "$module_checks" 'C:\Program Files\Common Files\VST3\Velunor.vst3' || fail "the installed module failed its checks"
-wineserver -w
 
 # 3. Again over itself, with a preset of the user's own.
 step "this version over itself"
 echo "the user's own settings" > "$installed_presets/My Own Room.vstpreset"
-run_silently "$installer" || fail "the installer failed over itself"
+install_silently "$installer" || fail "the installer failed over itself"
 expect_installed "over itself"
 [[ -f "$installed_presets/My Own Room.vstpreset" ]] || fail "installing again removed the user's own preset"
 
 # 4. Uninstalled: what it wrote is gone, and only that.
 step "uninstalled"
-run_silently "$uninstaller" || fail "the uninstaller failed"
+uninstall_silently || fail "the uninstaller failed"
 wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
 [[ -f "$installed_presets/My Own Room.vstpreset" ]] || fail "the uninstaller removed the user's own preset"
 # With the user's preset and the folders that hold it gone, all is as before.
