@@ -2,6 +2,8 @@
 
 #include "CharacterShaping.h"
 
+#include <cstdint>
+
 namespace velunor
 {
     namespace
@@ -31,7 +33,10 @@ namespace velunor
             const int32_t fromA = taps.delayARead - tankDelayA.base;
             const int32_t atBottom = sweptPosition (tankSweepCentre, sweepDepth, -1.0f, size, tankSweepLimit).whole;
             const int32_t atTop = sweptPosition (tankSweepCentre, sweepDepth, 1.0f, size, tankSweepLimit).whole;
-            const int32_t fromB = (atBottom < atTop ? atBottom : atTop) - 1;
+            const int32_t lower = atBottom < atTop ? atBottom : atTop;
+            // A sweep that is not a number truncates to INT32_MIN, which has no sample
+            // before it: the block then runs sample by sample, which is always safe.
+            const int32_t fromB = lower == INT32_MIN ? INT32_MIN : lower - 1;
             return fromA < fromB ? fromA : fromB;
         }
     }

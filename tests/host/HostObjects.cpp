@@ -44,7 +44,8 @@ tresult PLUGIN_API MemoryStream::read (void* buffer, int32 numBytes, int32* numB
 {
     const auto available = bytes.size() - std::min (position, bytes.size());
     const auto count = std::min (available, static_cast<size_t> (std::max (numBytes, 0)));
-    std::memcpy (buffer, bytes.data() + position, count);
+    if (count > 0)
+        std::memcpy (buffer, bytes.data() + position, count);
     position += count;
     if (numBytesRead != nullptr)
         *numBytesRead = static_cast<int32> (count);

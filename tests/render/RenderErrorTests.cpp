@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
 #include <random>
 
 namespace
@@ -82,11 +83,17 @@ void prepare (const ScratchFolder& scratch)
 }
 
 // Every file in the folder with its contents; folders by name.
-std::map<juce::String, juce::MemoryBlock> contentsOf (const ScratchFolder& scratch)
+std::map<juce::String, std::string> contentsOf (const ScratchFolder& scratch)
 {
-    std::map<juce::String, juce::MemoryBlock> found;
+    std::map<juce::String, std::string> found;
     for (const auto& name : scratch.names())
-        scratch.file (name).loadFileAsData (found[name]);
+    {
+        juce::MemoryBlock bytes;
+        scratch.file (name).loadFileAsData (bytes);
+        auto& contents = found[name];
+        if (! bytes.isEmpty()) // an empty block has no data to copy from
+            contents.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    }
     return found;
 }
 } // namespace
