@@ -12,15 +12,6 @@
 
 namespace
 {
-std::string repeated (const std::string& piece, size_t count)
-{
-    std::string result;
-    result.reserve (piece.size() * count);
-    for (size_t i = 0; i < count; ++i)
-        result += piece;
-    return result;
-}
-
 juce::MemoryBlock stateFor (int which)
 {
     switch (which)

@@ -1,4 +1,5 @@
 #include "SavedStateText.h"
+#include "SavedStateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,6 @@ std::optional<std::string_view> textOf (const std::vector<unsigned char>& block,
                                         StateTextLimits limits = StateTextLimits::moduleState())
 {
     return findSafeStateText (block.data(), block.size(), limits);
-}
-
-std::string repeated (const std::string& piece, size_t count)
-{
-    std::string result;
-    for (size_t i = 0; i < count; ++i)
-        result += piece;
-    return result;
 }
 } // namespace
 

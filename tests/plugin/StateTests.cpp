@@ -38,15 +38,6 @@ juce::MemoryBlock blockFromBytes (std::initializer_list<unsigned char> bytes)
     return juce::MemoryBlock (copy.data(), copy.size());
 }
 
-std::string repeated (const std::string& piece, size_t count)
-{
-    std::string result;
-    result.reserve (piece.size() * count);
-    for (size_t i = 0; i < count; ++i)
-        result += piece;
-    return result;
-}
-
 // A processor whose parameters all differ from their defaults.
 void moveEveryParameter (CorvanelAudioProcessor& processor)
 {
