@@ -17,9 +17,19 @@ set(wine_environment
     "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 # Wine sets up a new prefix on its first start; doing it once, up front, keeps the
-# tests from racing to do it and from counting its time as theirs.
-add_test(NAME windows.wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+# tests from racing to do it and from counting its time as theirs. One Wine server
+# serves the prefix until the last test is done: a test that starts while the server
+# of the one before is shutting down loses its connection ("recvmsg: Connection
+# reset by peer").
+find_program(VELUNOR_WINESERVER wineserver REQUIRED)
+add_test(NAME windows.wine_prefix
+    # The server, and the services it keeps for the prefix, leave the test's output
+    # alone, or the test would not end before they do.
+    COMMAND sh -c "mkdir -p \"$WINEPREFIX\" && \"$0\" -p </dev/null >/dev/null 2>&1 && \"$1\" wineboot --init </dev/null >/dev/null 2>&1"
+        "${VELUNOR_WINESERVER}" "${CMAKE_CROSSCOMPILING_EMULATOR}")
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+add_test(NAME windows.wine_server_stop COMMAND "${VELUNOR_WINESERVER}" -k)
+set_tests_properties(windows.wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_prefix)
 
 add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_bundle}")
 add_test(NAME windows.module.resources COMMAND velunor_resource_checks "${module_bundle}")
@@ -46,7 +56,7 @@ else()
     message(STATUS "VELUNOR_NATIVE_BUILD_DIR is not set: the Windows render is not compared with Linux")
 endif()
 
-set_tests_properties(windows.wine_prefix ${wine_tests} PROPERTIES ENVIRONMENT "${wine_environment}")
+set_tests_properties(windows.wine_prefix windows.wine_server_stop ${wine_tests} PROPERTIES ENVIRONMENT "${wine_environment}")
 set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
 # Everything the tests above run, and nothing else of the cross build.

@@ -28,7 +28,7 @@ export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRID
 # One Wine server for the whole test: its registry and its processes stay the same
 # from one step to the next, with no server starting while another shuts down.
 mkdir -p "$WINEPREFIX"
-wineserver -p
+wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init >/dev/null 2>&1
 
