@@ -49,6 +49,16 @@ namespace enginetest
         return std::vector<StereoFrame> (frames);
     }
 
+    // The default controls with the character, the chorus and the size the engine's tables vary.
+    inline ParameterSnapshot with (int quality, float mod, float size)
+    {
+        ParameterSnapshot c;
+        c[Parameter::quality] = static_cast<float> (quality);
+        c[Parameter::mod] = mod;
+        c[Parameter::size] = size;
+        return c;
+    }
+
     // Runs a signal through an engine in blocks of the given size, in place.
     template <typename Engine>
     void processInBlocks (Engine& engine, std::vector<StereoFrame>& signal, int blockSize)

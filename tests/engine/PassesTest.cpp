@@ -32,15 +32,6 @@ namespace
         *out << c.name;
     }
 
-    ParameterSnapshot with (int quality, float mod, float size)
-    {
-        ParameterSnapshot c;
-        c[Parameter::quality] = static_cast<float> (quality);
-        c[Parameter::mod] = mod;
-        c[Parameter::size] = size;
-        return c;
-    }
-
     std::vector<PassCase> passCases()
     {
         std::vector<PassCase> cases;

@@ -41,15 +41,6 @@ namespace
         *out << scenario.name;
     }
 
-    ParameterSnapshot with (int quality, float mod, float size)
-    {
-        ParameterSnapshot c;
-        c[Parameter::quality] = static_cast<float> (quality);
-        c[Parameter::mod] = mod;
-        c[Parameter::size] = size;
-        return c;
-    }
-
     std::vector<Scenario> finiteScenarios()
     {
         std::vector<Scenario> table;
