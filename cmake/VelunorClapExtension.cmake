@@ -1,0 +1,81 @@
+# The CLAP extension for JUCE, which wraps the plug-in's shared code as a CLAP module.
+#
+# It is not part of the repository: its source archive sits beside the project
+# (VELUNOR_CLAP_ARCHIVE, by default ../shared/clap/clap-juce-extensions-51a9359.tar.xz).
+# At configure time the archive is unpacked into the build tree
+# (BUILD/clap-juce-extensions) and the fixes in patches/clap-juce-extensions/ are
+# applied to it in file-name order. It is unpacked and patched again whenever the
+# archive or a patch changes; a patch that does not apply stops the configuration.
+# Without the archive, everything but the CLAP module is built.
+
+set(VELUNOR_CLAP_ARCHIVE "${PROJECT_SOURCE_DIR}/../shared/clap/clap-juce-extensions-51a9359.tar.xz"
+    CACHE FILEPATH "The source archive of the CLAP extension for JUCE")
+
+# Sets out_dir to the patched extension's source tree (the folder holding its
+# CMakeLists.txt), or to nothing when the archive is absent.
+function(velunor_unpack_clap_extension out_dir)
+    set(${out_dir} "" PARENT_SCOPE)
+    get_filename_component(archive "${VELUNOR_CLAP_ARCHIVE}" ABSOLUTE)
+    if(NOT EXISTS "${archive}")
+        message(WARNING "Velunor: the CLAP extension's archive ${archive} is not there, so Velunor.clap "
+                        "is not built; everything else is. Put the archive there (or set "
+                        "VELUNOR_CLAP_ARCHIVE) and configure again to build it.")
+        return()
+    endif()
+
+    set(patch_dir "${PROJECT_SOURCE_DIR}/patches/clap-juce-extensions")
+    file(GLOB patches CONFIGURE_DEPENDS LIST_DIRECTORIES false "${patch_dir}/*.patch")
+    list(SORT patches)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${archive}" ${patches})
+
+    file(SHA256 "${archive}" fingerprint)
+    foreach(patch IN LISTS patches)
+        file(SHA256 "${patch}" hash)
+        get_filename_component(name "${patch}" NAME)
+        string(APPEND fingerprint "\n${name} ${hash}")
+    endforeach()
+
+    set(root "${CMAKE_BINARY_DIR}/clap-juce-extensions")
+    set(stamp "${root}/unpacked.stamp")
+    if(EXISTS "${stamp}")
+        file(READ "${stamp}" previous)
+        file(GLOB trees LIST_DIRECTORIES true "${root}/*/cmake/ClapTargetHelpers.cmake")
+        if(previous STREQUAL fingerprint AND trees)
+            list(GET trees 0 helpers)
+            get_filename_component(tree "${helpers}/../.." ABSOLUTE)
+            set(${out_dir} "${tree}" PARENT_SCOPE)
+            return()
+        endif()
+    endif()
+
+    list(LENGTH patches patch_count)
+    message(STATUS "Velunor: unpacking the CLAP extension and applying ${patch_count} patch(es) from patches/clap-juce-extensions")
+    file(REMOVE_RECURSE "${root}")
+    file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${root}")
+    file(GLOB trees LIST_DIRECTORIES true "${root}/*/cmake/ClapTargetHelpers.cmake")
+    if(NOT trees)
+        message(FATAL_ERROR "${archive} holds no CLAP extension for JUCE")
+    endif()
+    list(GET trees 0 helpers)
+    get_filename_component(tree "${helpers}/../.." ABSOLUTE)
+
+    find_program(PATCH_PROGRAM patch)
+    if(patches AND NOT PATCH_PROGRAM)
+        message(FATAL_ERROR "The patch program is needed to patch the CLAP extension (scripts/install-deps.sh)")
+    endif()
+    foreach(patch IN LISTS patches)
+        execute_process(
+            COMMAND "${PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch --reject-file=- -i "${patch}"
+            WORKING_DIRECTORY "${tree}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            file(REMOVE_RECURSE "${root}")
+            message(FATAL_ERROR "The patch ${patch} does not apply to the CLAP extension:\n${output}")
+        endif()
+    endforeach()
+
+    file(WRITE "${stamp}" "${fingerprint}")
+    set(${out_dir} "${tree}" PARENT_SCOPE)
+endfunction()
