@@ -76,6 +76,11 @@ function(velunor_unpack_clap_extension out_dir)
         endif()
     endforeach()
 
+    # The archive's files keep their old times: without this, what was built from
+    # an earlier unpacking (with other patches) would look newer than its sources.
+    file(GLOB_RECURSE unpacked LIST_DIRECTORIES false "${tree}/*")
+    file(TOUCH_NOCREATE ${unpacked})
+
     file(WRITE "${stamp}" "${fingerprint}")
     set(${out_dir} "${tree}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the plug-ins that ./build.sh built for the current user, where Linux
 # hosts look for them: Velunor.vst3 into ~/.vst3, Velunor.lv2 (with its presets)
-# into ~/.lv2, and the factory presets into ~/.vst3/presets/Ostrelle/Velunor.
+# into ~/.lv2, Velunor.clap into ~/.clap, and the factory presets into
+# ~/.vst3/presets/Ostrelle/Velunor.
 #
 #   scripts/install-user.sh [BUILD_DIR [CONFIG]]    (default: build/release Release)
 set -euo pipefail
@@ -25,6 +26,18 @@ install_bundle() {
 
 install_bundle "$artefacts/VST3/Velunor.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/Velunor.lv2" "$HOME/.lv2"
+
+# A build without the CLAP extension's archive makes no CLAP module.
+clap="$artefacts/CLAP/Velunor.clap"
+if [[ -f "$clap" ]]; then
+    mkdir -p "$HOME/.clap"
+    # A new file in place of the old one, so that a host holding the old one open keeps it whole.
+    cp "$clap" "$HOME/.clap/.Velunor.clap.new"
+    mv -f "$HOME/.clap/.Velunor.clap.new" "$HOME/.clap/Velunor.clap"
+    echo "Installed $HOME/.clap/Velunor.clap"
+else
+    echo "No $clap (the build had no CLAP extension), so no CLAP module is installed."
+fi
 
 # The build records where it wrote the factory presets.
 presets=$(sed -n 's/^VELUNOR_PRESETS_DIR:INTERNAL=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)

@@ -1,13 +1,17 @@
 # Checks what the Windows module's DLL declares to the loader: it exports exactly the
-# three VST3 entry points, and imports only DLLs that every Windows installation has.
+# three VST3 entry points (or the names given as EXPORTS), and imports only DLLs that
+# every Windows installation has.
 # Wine provides some DLLs a Windows machine lacks (zlib1.dll, for one), so loading
 # under Wine alone would not show a missing runtime or codec DLL.
 #
-#   cmake -DOBJDUMP=<objdump for the target> -DMODULE=<the DLL> -P CheckDllInterface.cmake
+#   cmake -DOBJDUMP=<objdump for the target> -DMODULE=<the DLL> [-DEXPORTS=a;b] -P CheckDllInterface.cmake
 
 cmake_minimum_required(VERSION 3.22)
 
 set(expected_exports ExitDll GetPluginFactory InitDll)
+if(EXPORTS)
+    set(expected_exports ${EXPORTS})
+endif()
 set(windows_dlls
     advapi32.dll comdlg32.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll
     ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll version.dll wininet.dll

@@ -15,6 +15,8 @@ set(wine_environment
     "DISPLAY="
     # A new prefix would otherwise offer to install Mono and Gecko, which nothing here uses.
     "WINEDLLOVERRIDES=mscoree,mshtml=")
+# For the other folders' tests that run in the same prefix (tests/clap).
+set(VELUNOR_WINE_ENVIRONMENT "${wine_environment}" PARENT_SCOPE)
 
 # Wine sets up a new prefix on its first start; doing it once, up front, keeps the
 # tests from racing to do it and from counting its time as theirs. One Wine server
