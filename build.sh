@@ -7,21 +7,39 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Velunor_CLAP when the build makes a CLAP module: it does when the CLAP extension's
+# archive is beside the project (README, "CLAP").
+clap_target() {
+    if grep -q '^build Velunor_CLAP:' "$1/build.ninja" 2>/dev/null; then
+        echo Velunor_CLAP
+    fi
+}
+
+report_clap() {
+    if [[ -f "$1/CLAP/Velunor.clap" ]]; then
+        echo "           $1/CLAP/Velunor.clap"
+    else
+        echo "           (no Velunor.clap: the CLAP extension's archive was not there; see the configure output)"
+    fi
+}
+
 if [[ "${1:-}" == "--windows" ]]; then
     scripts/install-deps.sh --windows
     build_dir=build/windows
     scripts/configure-windows-build.sh "$build_dir" -DVELUNOR_BUILD_TESTS=OFF
-    cmake --build "$build_dir" --target Velunor_VST3 velunor_presets velunor_installer
+    cmake --build "$build_dir" --target Velunor_VST3 $(clap_target "$build_dir") velunor_presets velunor_installer
 
-    bundle="$PWD/$build_dir/plugin/Velunor_artefacts/Release/VST3/Velunor.vst3"
+    artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
     echo
     echo "Installer: $PWD/$build_dir/Velunor-$version-win64-setup.exe"
     echo "           (run it on 64-bit Windows; /S installs without questions)"
-    echo "Built:     $bundle"
+    echo "Built:     $artefacts/VST3/Velunor.vst3"
+    report_clap "$artefacts"
     echo "           $PWD/$build_dir/factory-presets/VST3 (the factory presets)"
     echo "To install by hand instead, copy the whole Velunor.vst3 folder into"
     echo "  C:\\Program Files\\Common Files\\VST3"
+    [[ -f "$artefacts/CLAP/Velunor.clap" ]] && echo "and Velunor.clap into C:\\Program Files\\Common Files\\CLAP,"
     echo "and the .vstpreset files into"
     echo "  Documents\\VST3 Presets\\Ostrelle\\Velunor"
     exit 0
@@ -32,7 +50,7 @@ scripts/install-deps.sh
 build_dir=build/release
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVELUNOR_BUILD_TESTS=OFF -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 velunor_presets velunor-render
+cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 $(clap_target "$build_dir") velunor_presets velunor-render
 
 artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
 render="$PWD/$build_dir/tools/render/velunor-render_artefacts/Release/velunor-render"
@@ -47,8 +65,9 @@ mkdir -p "$demo_dir"
 echo
 echo "Built: $artefacts/VST3/Velunor.vst3"
 echo "       $artefacts/LV2/Velunor.lv2"
+report_clap "$artefacts" | sed 's/^    //'
 echo "       $PWD/$build_dir/factory-presets/VST3 (the factory presets)"
 echo "       $render"
 echo "Demo:  $demo_dir/velunor-demo.wav (dry: $demo_dir/demo-input.wav)"
-echo "Install the plug-ins and presets for your user (~/.vst3, ~/.lv2) with:"
+echo "Install the plug-ins and presets for your user (~/.vst3, ~/.lv2, ~/.clap) with:"
 echo "  scripts/install-user.sh"

@@ -1,9 +1,10 @@
-# Makes the Windows installer from a built Velunor.vst3 bundle and a folder of
-# .vstpreset files: lists every file of both for Velunor.nsi (what to install, and
-# what the uninstaller removes, file by file) and runs makensis.
+# Makes the Windows installer from a built Velunor.vst3 bundle, a folder of
+# .vstpreset files and, when given, the built Velunor.clap: lists every file for
+# Velunor.nsi (what to install, and what the uninstaller removes, file by file) and
+# runs makensis.
 #
 #   cmake -DMAKENSIS=... -DVERSION=0.1.15 -DBUNDLE=.../Velunor.vst3 -DPRESETS=.../VST3
-#         -DREADME=... -DOUTPUT=.../setup.exe -DWORK_DIR=... -P MakeInstaller.cmake
+#         [-DCLAP=.../Velunor.clap] -DREADME=... -DOUTPUT=.../setup.exe -DWORK_DIR=... -P MakeInstaller.cmake
 
 foreach(required MAKENSIS VERSION BUNDLE PRESETS README OUTPUT WORK_DIR)
     if(NOT ${required})
@@ -65,6 +66,18 @@ endforeach()
 string(APPEND remove_lines "    RMDir \"${bundle_target}\"\n")
 # Shared with other plug-ins: removed only when nothing else is left in it.
 string(APPEND remove_lines "    RMDir \"$COMMONFILES64\\VST3\"\n")
+
+# The CLAP module is a single file in the folder CLAP hosts search, shared with
+# other plug-ins like the VST3 folder.
+if(CLAP)
+    nsis_escaped("${CLAP}" source)
+    get_filename_component(clap_name "${CLAP}" NAME)
+    nsis_escaped("${clap_name}" clap_name)
+    string(APPEND install_lines "    SetOutPath \"$COMMONFILES64\\CLAP\"\n    File \"${source}\"\n")
+    string(APPEND remove_lines "    Delete \"$COMMONFILES64\\CLAP\\${clap_name}\"\n    RMDir \"$COMMONFILES64\\CLAP\"\n")
+    file(SIZE "${CLAP}" size)
+    math(EXPR bytes "${bytes} + ${size}")
+endif()
 
 string(APPEND install_lines "    SetOutPath \"$PresetsFolder\"\n")
 string(APPEND remove_lines "    \${If} \$PresetsFolder != \"\"\n")

@@ -1,6 +1,7 @@
-; The Windows installer: the Velunor.vst3 bundle into the 64-bit Common Files
-; folder, the factory presets into the user's VST3 presets folder, and an
-; uninstaller in "Apps & features" that removes exactly those files.
+; The Windows installer: the Velunor.vst3 bundle (and Velunor.clap, when the build
+; makes one) into the 64-bit Common Files folder, the factory presets into the
+; user's VST3 presets folder, and an uninstaller in "Apps & features" that removes
+; exactly those files.
 ;
 ; Made by MakeInstaller.cmake, which defines:
 ;   VERSION        the product version, three numbers
@@ -32,7 +33,7 @@ ManifestDPIAware true
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTPUT}"
-; Only the uninstaller lives here: the module's place is fixed by the VST3 format.
+; Only the uninstaller lives here: the modules' places are fixed by the VST3 and CLAP formats.
 InstallDir "$PROGRAMFILES64\${PUBLISHER}\${PRODUCT}"
 ShowInstDetails show
 ShowUninstDetails show

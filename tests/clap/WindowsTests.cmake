@@ -9,6 +9,11 @@ add_test(NAME windows.clap.hostile_host COMMAND velunor_clap_hostile_checks "${c
 set_tests_properties(windows.clap.host_view windows.clap.hostile_host PROPERTIES
     ENVIRONMENT "${VELUNOR_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
 
+# The same version information and manifest as the VST3 module's.
+add_test(NAME windows.clap.resources COMMAND velunor_resource_checks "${clap_module}")
+set_tests_properties(windows.clap.resources PROPERTIES
+    ENVIRONMENT "${VELUNOR_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+
 add_test(NAME windows.clap.exports_and_imports
     COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DMODULE=${clap_module}" -DEXPORTS=clap_entry
         -P "${host_dir}/CheckDllInterface.cmake")

@@ -3,19 +3,22 @@
 #
 #   1. an older version, with a bundle file and a preset that this one no longer
 #      has, is installed silently;
-#   2. this version is installed silently over it: every file of the bundle and
-#      every factory preset is in its place with the built contents, the older
-#      version's files are gone, the uninstall entry names this version in the
-#      64-bit registry, and the module found there passes the module checks;
+#   2. this version is installed silently over it: every file of the bundle, the
+#      CLAP module (when the build makes one) and every factory preset is in its
+#      place with the built contents, the older version's files are gone, the
+#      uninstall entry names this version in the 64-bit registry, and the modules
+#      found there pass the module checks (the CLAP module the CLAP host's);
 #   3. it is installed a second time over itself, with a preset of the user's own
 #      beside the factory ones;
 #   4. it is uninstalled silently: everything it wrote is gone, files and
 #      registry entries, and nothing else is (the user's preset stays).
 #
 #   check-installer.sh INSTALLER VERSION MAKENSIS INSTALLER_SOURCE_DIR BUNDLE PRESETS MODULE_CHECKS WORK_DIR
+#                      [CLAP_MODULE CLAP_CHECKS]
 set -euo pipefail
 
 installer=$1 version=$2 makensis=$3 installer_source=$4 bundle=$5 presets=$6 module_checks=$7 work=$8
+clap=${9:-} clap_checks=${10:-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
@@ -35,6 +38,7 @@ wineboot --init >/dev/null 2>&1
 drive_c="$WINEPREFIX/drive_c"
 vst3_folder="$drive_c/Program Files/Common Files/VST3"
 installed_bundle="$vst3_folder/Velunor.vst3"
+installed_clap="$drive_c/Program Files/Common Files/CLAP/Velunor.clap"
 uninstaller="$drive_c/Program Files/Ostrelle/Velunor/Uninstall Velunor.exe"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ostrelle Velunor'
 
@@ -85,6 +89,9 @@ expect_installed() {
         local name=${file##*/}
         cmp -s "$file" "$installed_presets/$name" || fail "$description: the preset $name is missing or differs"
     done < <(find "$presets" -maxdepth 1 -name '*.vstpreset' -print0)
+    if [[ -n "$clap" ]]; then
+        cmp -s "$clap" "$installed_clap" || fail "$description: Common Files\CLAP\Velunor.clap is missing or differs"
+    fi
 
     local entry
     entry=$(uninstall_entry)
@@ -125,6 +132,11 @@ expect_installed "over the older version"
 
 step "the installed module passes the module checks"
 wine "$module_checks" 'C:\Program Files\Common Files\VST3\Velunor.vst3' || fail "the installed module failed its checks"
+if [[ -n "$clap" ]]; then
+    step "the installed CLAP module passes the CLAP host's checks"
+    wine "$clap_checks" 'C:\Program Files\Common Files\CLAP\Velunor.clap' 'C:\Program Files\Common Files\VST3\Velunor.vst3' \
+        || fail "the installed CLAP module failed its checks"
+fi
 
 # 3. Again over itself, with a preset of the user's own.
 step "this version over itself"
