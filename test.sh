@@ -11,7 +11,7 @@ scripts/install-deps.sh --windows
 
 if [[ ! -d ../shared/tools ]]; then
     echo "Note: ../shared/tools is absent, so the outside validators (Steinberg's VST3"
-    echo "validator, pluginval) are skipped; every other check runs."
+    echo "validator, pluginval, clap-info) are skipped; every other check runs."
 fi
 
 build_dir=build/test

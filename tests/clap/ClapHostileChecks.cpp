@@ -5,7 +5,12 @@
 // sent to an effect. Nothing may crash or hang, a refused state must change nothing
 // and say so, and what a sound host does must still work.
 //
-//   velunor_clap_hostile_checks <Velunor.clap>
+//   velunor_clap_hostile_checks <Velunor.clap> [--refusals-unreported]
+//
+// A framework without the patch that lets the wrapper ask the processor first
+// (patches/juce-7.0.5/0004) cannot say that a state was refused: with
+// --refusals-unreported a refused state must still change nothing, but may be
+// answered as restored.
 
 #include "CheckRunner.h"
 #include "ClapInstance.h"
@@ -30,7 +35,9 @@ struct Setup
 {
     const ClapModule& module;
     ClapHost& host;
+    bool refusalsReported;
 };
+
 
 // The parameters by string ID, as the module numbers them.
 clap_id idOf (const char* identifier) { return clapParameterId (identifier); }
@@ -66,10 +73,12 @@ double secondsFor (Call&& call)
 }
 
 // A refused state answers false and leaves every value as it was.
-void expectRefused (CheckRunner& checks, ClapInstance& target, const InputStream& stream, const std::string& what)
+void expectRefused (CheckRunner& checks, const Setup& setup, ClapInstance& target, const InputStream& stream,
+                    const std::string& what)
 {
     const auto before = saved (target);
-    checks.check (! target.loadState (stream), "the host is told that " + what + " is refused");
+    const auto restored = target.loadState (stream);
+    checks.check (! restored || ! setup.refusalsReported, "the host is told that " + what + " is refused");
     checks.check (saved (target) == before, "nothing changes for " + what);
 }
 
@@ -112,7 +121,7 @@ void checkRefusedStates (CheckRunner& checks, const Setup& setup)
     };
 
     for (const auto& c : cases)
-        expectRefused (checks, target, InputStream::of (c.state), c.what);
+        expectRefused (checks, setup, target, InputStream::of (c.state), c.what);
 }
 
 void checkTruncatedStates (CheckRunner& checks, const Setup& setup)
@@ -128,7 +137,7 @@ void checkTruncatedStates (CheckRunner& checks, const Setup& setup)
     for (std::size_t length = 0; length < full.size(); ++length)
     {
         const std::vector<char> cut (full.begin(), full.begin() + static_cast<std::ptrdiff_t> (length));
-        if (target.loadState (cut))
+        if (target.loadState (cut) && saved (target) != before)
         {
             // The framework's XML reader forgives a missing end, so a cut near the
             // end can restore: every value is then the full state's, or stays.
@@ -168,7 +177,7 @@ void checkHugeAndEndlessStates (CheckRunner& checks, const Setup& setup)
     {
         std::uint64_t delivered = 0;
         const auto stream = InputStream::repeating (c.pattern, c.total, delivered);
-        const auto seconds = secondsFor ([&] { expectRefused (checks, target, stream, c.what); });
+        const auto seconds = secondsFor ([&] { expectRefused (checks, setup, target, stream, c.what); });
         checks.check (delivered <= bound + 1024 * 1024, std::string (c.what) + ": reading stops near the bound ("
                                                             + std::to_string (delivered / (1024 * 1024)) + " MB read)");
         checks.check (seconds < 60.0, std::string (c.what) + ": refused within a minute (" + std::to_string (seconds) + " s)");
@@ -195,7 +204,7 @@ void checkRandomStates (CheckRunner& checks, const Setup& setup)
             const auto framed = stateBlockAround (std::string (bytes.begin() + 8, bytes.end()));
             bytes.assign (framed.begin(), framed.end() - 1);
         }
-        if (target.loadState (bytes) || saved (target) != before)
+        if ((target.loadState (bytes) && setup.refusalsReported) || saved (target) != before)
             ++wrong;
     }
     checks.equal (wrong, 0, "400 random states are all refused and change nothing");
@@ -216,8 +225,8 @@ void checkStreams (CheckRunner& checks, const Setup& setup)
     }
 
     ClapInstance target (setup.module, setup.host, pluginId);
-    expectRefused (checks, target, InputStream::failingAfter (state), "a state whose stream ends in a read error");
-    expectRefused (checks, target, InputStream::failingAfter ({ state.begin(), state.begin() + 100 }),
+    expectRefused (checks, setup, target, InputStream::failingAfter (state), "a state whose stream ends in a read error");
+    expectRefused (checks, setup, target, InputStream::failingAfter ({ state.begin(), state.begin() + 100 }),
                    "a state whose stream fails halfway");
 
     // Saving into streams that take a byte at a time, stop taking bytes, or fail.
@@ -411,11 +420,12 @@ void checkBlocks (CheckRunner& checks, const Setup& setup)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc < 2 || argc > 3 || (argc == 3 && std::string (argv[2]) != "--refusals-unreported"))
     {
-        std::printf ("usage: %s <Velunor.clap>\n", argv[0]);
+        std::printf ("usage: %s <Velunor.clap> [--refusals-unreported]\n", argv[0]);
         return 2;
     }
+
     // Line by line, so that what was found before a hang or a crash is not lost.
     std::setvbuf (stdout, nullptr, _IOLBF, 0);
 
@@ -426,7 +436,7 @@ int main (int argc, char** argv)
     if (! module.isLoaded())
         return checks.finish();
 
-    const Setup setup { module, host };
+    const Setup setup { module, host, argc == 2 };
     checkRefusedStates (checks, setup);
     checkTruncatedStates (checks, setup);
     checkHugeAndEndlessStates (checks, setup);
