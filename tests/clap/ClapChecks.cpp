@@ -355,6 +355,8 @@ Interleaved renderClap (const ClapModule& module, ClapHost& host, bool uneven, C
     std::vector<std::vector<char>> states;
     for (const auto& scene : render::scenes)
     {
+        if (settings != ClapSettings::byState)
+            break;
         ClapInstance donor (module, host, pluginId);
         InputEvents events;
         for (std::size_t i = 0; i < infos.size(); ++i)

@@ -47,7 +47,8 @@ InputStream InputStream::of (std::vector<char> bytes, std::size_t maxBytesPerRea
     {
         const auto count = std::min ({ static_cast<std::size_t> (std::min<std::uint64_t> (size, SIZE_MAX)),
                                        maxBytesPerRead, bytes.size() - position });
-        std::memcpy (buffer, bytes.data() + position, count);
+        if (count > 0)
+            std::memcpy (buffer, bytes.data() + position, count);
         position += count;
         return static_cast<std::int64_t> (count);
     });
@@ -61,7 +62,8 @@ InputStream InputStream::failingAfter (std::vector<char> bytes)
         if (position == bytes.size())
             return -1;
         const auto count = std::min (static_cast<std::size_t> (std::min<std::uint64_t> (size, SIZE_MAX)), bytes.size() - position);
-        std::memcpy (buffer, bytes.data() + position, count);
+        if (count > 0)
+            std::memcpy (buffer, bytes.data() + position, count);
         position += count;
         return static_cast<std::int64_t> (count);
     });

@@ -372,6 +372,20 @@ void checkUnknownParameters (CheckRunner& checks, const Setup& setup)
     checks.check (! instance.params->text_to_value (instance.plugin, id, nullptr, &value), "no value from no text");
 }
 
+void checkSampleRates (CheckRunner& checks, const Setup& setup)
+{
+    ClapInstance instance (setup.module, setup.host, pluginId);
+    for (const auto rate : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 0.0, -48000.0 })
+        checks.check (! instance.startProcessing (rate, 512), "activation at " + std::to_string (rate) + " Hz is refused");
+
+    // The instance is as good as new after the refusals.
+    checks.check (instance.startProcessing (48000.0, 512), "activation at 48 kHz after refused ones");
+    const auto* tail = static_cast<const clap_plugin_tail*> (instance.plugin->get_extension (instance.plugin, CLAP_EXT_TAIL));
+    checks.check (tail != nullptr && tail->get (instance.plugin) == 8u * 48000u, "the tail is 8 seconds at 48 kHz");
+    checks.check (allFiniteAndAudible (render (instance, makeTestSignal (4096, 1500), 512)), "the instance then processes");
+}
+
 void checkBlocks (CheckRunner& checks, const Setup& setup)
 {
     const auto input = makeTestSignal (12288, 1500);
@@ -444,6 +458,7 @@ int main (int argc, char** argv)
     checkStreams (checks, setup);
     checkNonFiniteValues (checks, setup);
     checkUnknownParameters (checks, setup);
+    checkSampleRates (checks, setup);
     checkBlocks (checks, setup);
     return checks.finish();
 }
