@@ -77,8 +77,14 @@ InputStream InputStream::repeating (std::string pattern, std::uint64_t total, st
         std::uint64_t count = size;
         if (total != 0)
             count = std::min (count, total - delivered);
-        for (std::uint64_t i = 0; i < count; ++i)
-            buffer[i] = pattern[static_cast<std::size_t> ((delivered + i) % pattern.size())];
+        // The pattern from where the last read left it, a piece at a time.
+        for (std::uint64_t written = 0; written < count;)
+        {
+            const auto offset = static_cast<std::size_t> ((delivered + written) % pattern.size());
+            const auto piece = std::min<std::uint64_t> (pattern.size() - offset, count - written);
+            std::memcpy (buffer + written, pattern.data() + offset, static_cast<std::size_t> (piece));
+            written += piece;
+        }
         delivered += count;
         return static_cast<std::int64_t> (count);
     });
