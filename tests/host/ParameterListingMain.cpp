@@ -34,9 +34,9 @@ constexpr int usageError = 2;
 const double shownPositions[] = { 0.0, 0.25, 0.5, 0.75, 1.0 };
 
 // What a user might type into a host's parameter field: below, inside, on and above
-// the ranges, more digits than a step keeps, a word each for the switch and the
-// list, and a number that is none.
-const char* const typedTexts[] = { "-1", "0", "0.12345", "0.5", "1", "80", "300", "On", "Sunny Tape", "nan" };
+// the ranges, more digits than a step keeps, and a word each for the switch and the
+// list. (What hostile hosts hand over, "nan" among it, is module.hostile_host's.)
+const char* const typedTexts[] = { "-1", "0", "0.12345", "0.5", "1", "80", "300", "On", "Sunny Tape" };
 
 // A 16-bit VST3 string as text, anything outside printable ASCII spelled out, so
 // that the listing shows every character the host would get.
