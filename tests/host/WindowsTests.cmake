@@ -33,7 +33,14 @@ set_tests_properties(windows.wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_p
 
 add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_bundle}")
 add_test(NAME windows.module.resources COMMAND velunor_resource_checks "${module_bundle}")
-set(wine_tests windows.module.host_view windows.module.resources)
+# The Windows module shows hosts the very parameters the golden listing holds.
+add_test(NAME windows.module.parameter_listing
+    COMMAND "${CMAKE_COMMAND}"
+        "-DLAUNCHER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+        "-DLISTING=$<TARGET_FILE:velunor_parameter_listing>" "-DMODULE=${module_bundle}"
+        "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/parameters-windows.txt" "-DGOLDEN=${VELUNOR_PARAMETER_LISTING}"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/CheckParameterListing.cmake")
+set(wine_tests windows.module.host_view windows.module.resources windows.module.parameter_listing)
 
 add_test(NAME windows.module.exports_and_imports
     COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DMODULE=$<TARGET_FILE:Velunor_VST3>"
@@ -61,7 +68,8 @@ set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
 # Everything the tests above run, and nothing else of the cross build.
 add_custom_target(velunor_windows_checks)
-add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks)
+add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks
+    velunor_parameter_listing)
 
 # The editor drawn under Wine and checked at its pixel probes.
 include(WindowsEditorTests.cmake)
