@@ -1,0 +1,99 @@
+#include "SoundFileInput.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace
+{
+[[noreturn]] void refuse (const std::string& path, const std::string& why)
+{
+    throw AudioInputError ("cannot render " + path + ": " + why);
+}
+
+// libsndfile's messages end with a full stop and may span lines; a message here is one line.
+std::string oneLine (const char* text)
+{
+    std::string line (text != nullptr ? text : "");
+    std::replace (line.begin(), line.end(), '\n', ' ');
+    while (! line.empty() && (line.back() == '.' || line.back() == ' '))
+        line.pop_back();
+    return line;
+}
+
+bool isReadFormat (int format)
+{
+    switch (format & SF_FORMAT_TYPEMASK)
+    {
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX:
+        case SF_FORMAT_RF64:
+        case SF_FORMAT_AIFF:
+        case SF_FORMAT_FLAC:
+            return true;
+        case SF_FORMAT_OGG:
+            return (format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS;
+        default:
+            return false;
+    }
+}
+} // namespace
+
+SoundFileInput::SoundFileInput (const std::string& path, int largestRead)
+{
+    // A device or a pipe could be endless or never answer.
+    struct stat status {};
+    if (stat (path.c_str(), &status) != 0)
+        refuse (path, errno == ENOENT ? "there is no such file" : std::strerror (errno));
+    if (! S_ISREG (status.st_mode))
+        refuse (path, "it is not a regular file");
+
+    SF_INFO info {};
+    file = sf_open (path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        refuse (path, "libsndfile cannot read it (" + oneLine (sf_strerror (nullptr)) + ")");
+
+    try
+    {
+        if (! isReadFormat (info.format))
+            refuse (path, "it is not WAV, AIFF, FLAC or Ogg Vorbis audio");
+        if (info.channels < 1 || info.channels > mostChannels)
+            refuse (path, "it has " + std::to_string (info.channels) + " channels; only mono and stereo files can be rendered");
+        if (info.samplerate < lowestSampleRate || info.samplerate > highestSampleRate)
+            refuse (path, "its sample rate is " + std::to_string (info.samplerate) + " Hz; files from "
+                              + std::to_string (lowestSampleRate) + " Hz to " + std::to_string (highestSampleRate)
+                              + " Hz can be rendered");
+    }
+    catch (...)
+    {
+        sf_close (file);
+        throw;
+    }
+
+    rate = info.samplerate;
+    channelCount = info.channels;
+    declared = std::max<sf_count_t> (info.frames, 0);
+    interleaved.resize (static_cast<size_t> (largestRead) * static_cast<size_t> (channelCount));
+}
+
+SoundFileInput::~SoundFileInput() { sf_close (file); }
+
+int SoundFileInput::read (float* left, float* right, int frames)
+{
+    frames = std::clamp (frames, 0, static_cast<int> (interleaved.size()) / channelCount);
+    const auto got = atEnd ? 0 : static_cast<int> (std::max<sf_count_t> (0, sf_readf_float (file, interleaved.data(), frames)));
+    atEnd = got < frames;
+
+    for (int frame = 0; frame < got; ++frame)
+    {
+        const auto* samples = interleaved.data() + frame * channelCount;
+        left[frame] = samples[0];
+        right[frame] = samples[channelCount - 1];
+    }
+    done += got;
+    return got;
+}
