@@ -46,7 +46,7 @@ fuzz_dir=build/fuzz
 cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_SANITIZER=fuzzer \
     -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$fuzz_dir" --target velunor_state_fuzzer
+cmake --build "$fuzz_dir" --target velunor_state_fuzzer velunor_audio_input_fuzzer
 ctest --test-dir "$fuzz_dir" --output-on-failure -R '^fuzz\.'
 
 # The Windows module's renders are compared with the Linux module's from build/test.

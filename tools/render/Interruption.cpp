@@ -29,13 +29,14 @@ sigset_t stopRequests()
     return signals;
 }
 
-// Before main() and any other constructor of the program: a request that comes in
-// the first moments waits for the thread that takes it.
-__attribute__ ((constructor (101))) void blockStopRequests()
+// As early as a program can run code, before any library's constructors and main():
+// a request that comes in the first moments waits for the thread that takes it.
+void blockStopRequests (int, char**, char**)
 {
     const auto signals = stopRequests();
     pthread_sigmask (SIG_BLOCK, &signals, nullptr);
 }
+__attribute__ ((section (".preinit_array"), used)) void (*const blockStopRequestsFirst) (int, char**, char**) = blockStopRequests;
 
 [[noreturn]] void endAtOnce (int signalNumber)
 {

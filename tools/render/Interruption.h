@@ -6,8 +6,8 @@
 // SIGQUIT all end a run the same way, with exit code 128 + the signal's number
 // (130 for Ctrl-C), one line, no temporary file left and every earlier file kept.
 //
-// They are blocked from the moment the program starts, before main() and before any
-// thread exists, so every thread inherits that; catchInterruptions() then takes them
+// They are blocked from the moment the program starts, before main(), any library's
+// constructors and any thread, so every thread inherits that; catchInterruptions() then takes them
 // on a thread of its own, where any code may run, unlike in a signal handler.
 //
 // While the tool sets up, loading a module and its state, it may wait in the

@@ -179,6 +179,10 @@ int render (const RenderOptions& options)
     if (! options.presetToSave.empty())
         savePresetFile (instance, preset.emplace (fileFromArgument (options.presetToSave)));
 
+    // A compressed file may turn out to hold nothing that decodes.
+    if (input.framesRead() == 0)
+        throw RenderFailure (ExitCode::input, "cannot render " + inputFile.getFullPathName().toStdString() + ": it holds no audio");
+
     // The last moment a request to stop keeps every earlier file as it was.
     if (const auto signalNumber = interruptionRequested())
         throw RenderInterrupted { signalNumber };

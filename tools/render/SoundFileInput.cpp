@@ -76,7 +76,8 @@ SoundFileInput::SoundFileInput (const std::string& path, int largestRead)
 
     rate = info.samplerate;
     channelCount = info.channels;
-    declared = std::max<sf_count_t> (info.frames, 0);
+    // A FLAC file need not state its length; libsndfile then says "as long as you like".
+    declared = info.frames == SF_COUNT_MAX ? 0 : std::max<sf_count_t> (info.frames, 0);
     interleaved.resize (static_cast<size_t> (largestRead) * static_cast<size_t> (channelCount));
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct SNDFILE_tag;
+struct sf_private_tag;
 
 // An input that cannot be rendered: the message is one line naming the file.
 class AudioInputError : public std::runtime_error
@@ -37,7 +37,8 @@ public:
     int sampleRate() const { return rate; }
     int channels() const { return channelCount; }
 
-    // The frames the file says it holds; a damaged compressed file may hold fewer.
+    // The frames the file says it holds (0 when it does not say); a damaged
+    // compressed file may hold fewer.
     int64_t declaredFrames() const { return declared; }
 
     // Reads the next frames into `left` and `right` (a mono file feeds both) and
@@ -49,7 +50,7 @@ public:
     bool ended() const { return atEnd; }
 
 private:
-    SNDFILE_tag* file = nullptr;
+    sf_private_tag* file = nullptr;
     int rate = 0;
     int channelCount = 0;
     int64_t declared = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-struct SNDFILE_tag;
+struct sf_private_tag;
 
 // A stereo WAV file (32-bit float, or 16- or 24-bit) written with libsndfile beside
 // its final name and renamed into place by commit() (see FileReplacement), so that a
@@ -33,7 +33,7 @@ public:
 private:
     FileReplacement replacement;
     int64_t length = 0; // the furthest byte written, for libsndfile
-    SNDFILE_tag* file = nullptr;
+    sf_private_tag* file = nullptr;
     std::vector<float> interleaved;
 
     friend struct SoundFileOutputIo;
