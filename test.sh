@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs the whole test suite: the
 # Linux build with the outside validators, the engine on its own, the Linux build
 # against JUCE 8 when its sources are beside the project, a minute of fuzzing the
-# saved state in an instrumented build, then the Windows module, cross-built and run
-# under Wine.
+# saved state and a few seconds of fuzzing velunor-render's input reader in an
+# instrumented build, then the Windows module, cross-built and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -42,10 +42,12 @@ fi
 
 # The state fuzzer, in a build of its own where the module and the framework code
 # on a state's path are instrumented (README, "Fuzzing the saved state").
+# The audio input fuzzer follows the paths taken in an instrumented libsndfile.
 fuzz_dir=build/fuzz
+scripts/build-fuzz-deps.sh build/fuzz-deps
 cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_SANITIZER=fuzzer \
-    -DVELUNOR_BUILD_BENCHMARKS=OFF
+    -DVELUNOR_BUILD_BENCHMARKS=OFF -DVELUNOR_FUZZ_SNDFILE_DIR="$PWD/build/fuzz-deps"
 cmake --build "$fuzz_dir" --target velunor_state_fuzzer velunor_audio_input_fuzzer
 ctest --test-dir "$fuzz_dir" --output-on-failure -R '^fuzz\.'
 

@@ -43,7 +43,7 @@ cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF >/dev/null
 cmake --build "$work/build" --target sndfile -j2
 cp "$work/build/libsndfile.a" "$prefix/lib/"
-cp "$work/build/include/sndfile.h" "$source/include/sndfile.hh" "$prefix/include/"
+cp "$source/include/sndfile.h" "$source/include/sndfile.hh" "$prefix/include/"
 
 rm -rf "$work"
 echo "$recipe" > "$stamp"

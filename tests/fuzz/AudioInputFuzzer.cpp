@@ -20,7 +20,7 @@ namespace
 constexpr int blockSize = 4096;
 // A highly compressed file can hold hours of audio in a few kilobytes; reading on
 // past this finds nothing new and only slows the fuzzer down.
-constexpr int64_t mostFramesRead = int64_t { 1 } << 20;
+constexpr int64_t mostFramesRead = int64_t { 1 } << 16;
 
 void require (bool condition, const char* what)
 {
