@@ -10,8 +10,7 @@ cd "$(dirname "$0")"
 if [[ "${1:-}" == "--windows" ]]; then
     scripts/install-deps.sh --windows
     build_dir=build/windows
-    scripts/configure-windows-build.sh "$build_dir" -DVELUNOR_BUILD_TESTS=OFF
-    cmake --build "$build_dir" --target Velunor_VST3 velunor_presets velunor_installer
+    cmake --workflow --preset windows
 
     bundle="$PWD/$build_dir/plugin/Velunor_artefacts/Release/VST3/Velunor.vst3"
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
@@ -30,9 +29,7 @@ fi
 scripts/install-deps.sh
 
 build_dir=build/release
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVELUNOR_BUILD_TESTS=OFF -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 velunor_presets velunor-render
+cmake --workflow --preset release
 
 artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
 render="$PWD/$build_dir/tools/render/velunor-render_artefacts/Release/velunor-render"

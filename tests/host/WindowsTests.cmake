@@ -6,7 +6,7 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 add_executable(velunor_resource_checks ResourceChecks.cpp VersionResource.cpp)
-target_link_libraries(velunor_resource_checks PRIVATE velunor_test_host velunor_warnings version)
+target_link_libraries(velunor_resource_checks PRIVATE velunor_module_expectations velunor_warnings version)
 add_dependencies(velunor_resource_checks Velunor_VST3)
 
 set(wine_environment
@@ -70,9 +70,8 @@ include(WindowsEditorTests.cmake)
 # characters, the four-lane Q12 access), checked for every float they take against this
 # C runtime's maths, which rounds differently from the GNU C library's in places.
 add_executable(velunor_exact_maths_checks "${PROJECT_SOURCE_DIR}/tests/engine/ExactMathsChecks.cpp")
-target_include_directories(velunor_exact_maths_checks PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
-target_link_libraries(velunor_exact_maths_checks PRIVATE velunor_engine velunor_warnings)
-target_compile_options(velunor_exact_maths_checks PRIVATE -ffp-contract=off -fno-fast-math)
+target_link_libraries(velunor_exact_maths_checks PRIVATE velunor_engine velunor_reference_reverb velunor_warnings)
+target_compile_options(velunor_exact_maths_checks PRIVATE ${VELUNOR_ENGINE_FP_FLAGS})
 add_test(NAME windows.engine.exact_maths COMMAND velunor_exact_maths_checks)
 set_tests_properties(windows.engine.exact_maths PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)

@@ -1,5 +1,7 @@
 #include "Vst3Instance.h"
 
+#include "StereoProcessData.h"
+
 #include "pluginterfaces/vst/ivstmessage.h"
 
 using namespace Steinberg;
@@ -120,27 +122,10 @@ bool Vst3Instance::process (std::vector<float>& left, std::vector<float>& right,
         return false;
 
     std::vector<float> inLeft = left, inRight = right;
-    float* inputs[] = { inLeft.data(), inRight.data() };
-    float* outputs[] = { left.data(), right.data() };
-
-    Vst::AudioBusBuffers inputBus;
-    inputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputs;
-    Vst::AudioBusBuffers outputBus;
-    outputBus.numChannels = 2;
-    outputBus.channelBuffers32 = outputs;
-
-    Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = static_cast<int32> (left.size());
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    data.inputParameterChanges = changes;
-
-    return processor->process (data) == kResultOk;
+    StereoProcessData data;
+    return processor->process (data.forBlock (inLeft.data(), inRight.data(), left.data(), right.data(),
+                                              static_cast<int32> (left.size()), changes))
+        == kResultOk;
 }
 
 std::vector<char> Vst3Instance::saveState()
