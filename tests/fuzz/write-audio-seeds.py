@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seeds of the audio input fuzzer (AudioInputFuzzer.cpp) into
 audio-corpus/: short, genuine files of every format velunor-render reads, written
-by libsndfile itself. Run again to write them anew."""
+by libsndfile itself. Run again to write them anew. The other files there are
+inputs that once ran slow or failed, kept so that every run tries them first."""
 
 import ctypes
 import ctypes.util
