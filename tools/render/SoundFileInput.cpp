@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -45,15 +47,20 @@ bool isReadFormat (int format)
 
 SoundFileInput::SoundFileInput (const std::string& path, int largestRead)
 {
-    // A device or a pipe could be endless or never answer.
-    struct stat status {};
-    if (stat (path.c_str(), &status) != 0)
+    // A device or a pipe could be endless or never answer: the file opened (without
+    // waiting, should it be a pipe) is what is checked and then read.
+    const auto descriptor = open (path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         refuse (path, errno == ENOENT ? "there is no such file" : std::strerror (errno));
-    if (! S_ISREG (status.st_mode))
+    struct stat status {};
+    if (fstat (descriptor, &status) != 0 || ! S_ISREG (status.st_mode))
+    {
+        close (descriptor);
         refuse (path, "it is not a regular file");
+    }
 
     SF_INFO info {};
-    file = sf_open (path.c_str(), SFM_READ, &info);
+    file = sf_open_fd (descriptor, SFM_READ, &info, SF_TRUE);
     if (file == nullptr)
         refuse (path, "libsndfile cannot read it (" + oneLine (sf_strerror (nullptr)) + ")");
 
