@@ -154,7 +154,7 @@ void setFlacTotal (Bytes& flac, uint64_t total)
 void cutToHalf (Bytes& bytes) { bytes.resize (bytes.size() / 2); }
 
 // Found by the audio input fuzzer: an AIFF file whose comment chunk claims 1.1 GB and
-// 65,535 comments, which libsndfile reads one by one past the end of the file.
+// 65,535 comments, which libsndfile would read one by one past the end of the file.
 const unsigned char aiffWithEndlessComments[] = {
     0x46, 0x4f, 0x52, 0x4d, 0x00, 0x00, 0x00, 0xae, 0x41, 0x49, 0x46, 0x46, 0x4f, 0x4d,
     0x43, 0x4d, 0x00, 0x00, 0x00, 0x12, 0x00, 0x01, 0x00, 0x00, 0x00, 0x40, 0x46, 0x4f,
@@ -201,12 +201,17 @@ TEST (RenderDamagedInput, RefusedOrRenderedPromptlyInLittleMemory)
     };
     const Case cases[] = {
         // Metadata chunks that claim more than the file holds.
-        { "a cue chunk claiming 200 MB", [] { return wavWith (claimingChunk ("cue ", megabytes200)); }, refused, unreadable },
-        { "a smpl chunk claiming 200 MB", [] { return wavWith (claimingChunk ("smpl", megabytes200)); }, refused, unreadable },
-        { "an inst chunk claiming 200 MB", [] { return wavWith (claimingChunk ("inst", megabytes200)); }, refused, unreadable },
-        { "a bext chunk claiming 2 GB", [] { return wavWith (claimingChunk ("bext", gigabytes2)); }, refused, unreadable },
+        { "a cue chunk claiming 200 MB", [] { return wavWith (claimingChunk ("cue ", megabytes200)); }, refused,
+          "its chunk \"cue \" claims 209715200 bytes, more than the file holds" },
+        { "a smpl chunk claiming 200 MB", [] { return wavWith (claimingChunk ("smpl", megabytes200)); }, refused, "its chunk \"smpl\" claims" },
+        { "an inst chunk claiming 200 MB", [] { return wavWith (claimingChunk ("inst", megabytes200)); }, refused, "its chunk \"inst\" claims" },
+        { "a bext chunk claiming 2 GB", [] { return wavWith (claimingChunk ("bext", gigabytes2)); }, refused, "its chunk \"bext\" claims" },
         { "a cue chunk claiming 200 MB after the audio",
-          [] { return wav ({ fmtChunk (rate, 2, 16), dataChunk (2), claimingChunk ("cue ", megabytes200) }); }, rendered, "" },
+          [] { return wav ({ fmtChunk (rate, 2, 16), dataChunk (2), claimingChunk ("cue ", megabytes200) }); }, refused, "its chunk \"cue \" claims" },
+        { "a LIST chunk claiming 4 GB, found by the fuzzer", [] { return wav ({ fmtChunk (rate, 2, 16), claimingChunk ("LIST", 0xff000010u, 200) }); },
+          refused, "its chunk \"LIST\" claims 4278190096 bytes" },
+        { "an audio chunk cut short, then nothing", [] { return wav ({ fmtChunk (rate, 2, 16), claimingChunk ("data", megabytes200, 4000) }); },
+          rendered, "" },
         // Sample rates and channels.
         { "a forged sample rate of 2,139,077,504 Hz", [] { return wav ({ fmtChunk (2139077504u, 2, 32, 3), dataChunk (2) }); },
           refused, "its sample rate is 2139077504 Hz; files from 1000 Hz to 768000 Hz can be rendered" },
@@ -233,7 +238,7 @@ TEST (RenderDamagedInput, RefusedOrRenderedPromptlyInLittleMemory)
         { "a WAV file of 12-bit samples", [] { return wavWithBits (12); }, rendered, "" },
         { "an AIFF file claiming 65,535 comments",
           [] { return Bytes (reinterpret_cast<const char*> (aiffWithEndlessComments), sizeof (aiffWithEndlessComments)); },
-          refused, unreadable },
+          refused, "its chunk \"COMT\" claims" },
         { "an AIFF file of 0-bit samples", [] { return aiff (frames, 0); }, refused, unreadable },
         { "an AIFF file of 99-bit samples", [] { return aiff (frames, 99); }, refused, unreadable },
     };

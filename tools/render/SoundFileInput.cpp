@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,48 @@ std::string oneLine (const char* text)
     while (! line.empty() && (line.back() == '.' || line.back() == ' '))
         line.pop_back();
     return line;
+}
+
+// libsndfile 1.2.0 walks a chunk as far as its size field claims, reading on past
+// the end of the file: a LIST chunk claiming 4 GB in a file of 273 bytes holds it for
+// many minutes of CPU. So every chunk of a RIFF or IFF file (WAV, AIFF) must lie
+// inside the file, but for the audio chunk, which a file cut short ends in. Each step
+// moves on by at least a chunk header, so this reads at most one header per 8 bytes.
+std::optional<std::string> chunkBeyondTheEnd (int descriptor, int64_t fileSize)
+{
+    unsigned char header[12];
+    if (pread (descriptor, header, sizeof (header), 0) != static_cast<ssize_t> (sizeof (header)))
+        return std::nullopt;
+
+    const auto is = [] (const unsigned char* bytes, const char* id) { return std::memcmp (bytes, id, 4) == 0; };
+    const auto bigEndian = is (header, "RIFX") || is (header, "FORM");
+    // RF64 keeps the audio chunk's real size elsewhere (ds64): nothing after it is looked at.
+    const auto stopAtAudio = is (header, "RF64");
+    if (! (is (header, "RIFF") || stopAtAudio || bigEndian))
+        return std::nullopt;
+    const auto* audioChunk = is (header, "FORM") ? "SSND" : "data";
+
+    for (int64_t position = sizeof (header); position + 8 <= fileSize;)
+    {
+        unsigned char chunk[8];
+        if (pread (descriptor, chunk, sizeof (chunk), position) != static_cast<ssize_t> (sizeof (chunk)))
+            break;
+        uint32_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size |= static_cast<uint32_t> (chunk[bigEndian ? 7 - i : 4 + i]) << (8 * i);
+        const auto end = position + 8 + static_cast<int64_t> (size);
+
+        if (is (chunk, audioChunk) && (stopAtAudio || end >= fileSize))
+            return std::nullopt;
+        if (end > fileSize)
+        {
+            std::string id (reinterpret_cast<const char*> (chunk), 4);
+            std::replace_if (id.begin(), id.end(), [] (char c) { return c < ' ' || c > '~'; }, '?');
+            return "its chunk \"" + id + "\" claims " + std::to_string (size) + " bytes, more than the file holds";
+        }
+        position = end + (size & 1); // chunks start on even bytes
+    }
+    return std::nullopt;
 }
 
 bool isReadFormat (int format)
@@ -57,6 +100,12 @@ SoundFileInput::SoundFileInput (const std::string& path, int largestRead)
     {
         close (descriptor);
         refuse (path, "it is not a regular file");
+    }
+
+    if (const auto overrun = chunkBeyondTheEnd (descriptor, status.st_size))
+    {
+        close (descriptor);
+        refuse (path, *overrun);
     }
 
     SF_INFO info {};
