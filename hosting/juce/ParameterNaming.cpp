@@ -1,17 +1,9 @@
 #include "ParameterNaming.h"
 
+#include "HashedParameterId.h"
 #include "TextMatching.h"
 
-#include <cstdint>
-
-std::string vst3ParameterIdFor (const std::string& identifier)
-{
-    // The hash runs over UTF-32 code points; identifiers are ASCII, where bytes are code points.
-    uint32_t hash = 0;
-    for (const auto character : identifier)
-        hash = hash * 31u + static_cast<unsigned char> (character);
-    return std::to_string (hash & 0x7fffffffu);
-}
+std::string vst3ParameterIdFor (const std::string& identifier) { return std::to_string (hashedParameterId (identifier)); }
 
 namespace
 {
