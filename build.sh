@@ -7,14 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Velunor_CLAP when the build makes a CLAP module: it does when the CLAP extension's
-# archive is beside the project (README, "CLAP").
-clap_target() {
-    if grep -q '^build Velunor_CLAP:' "$1/build.ninja" 2>/dev/null; then
-        echo Velunor_CLAP
-    fi
-}
-
+# The build makes a CLAP module when the CLAP extension's archive is beside the
+# project (README, "CLAP").
 report_clap() {
     if [[ -f "$1/CLAP/Velunor.clap" ]]; then
         echo "           $1/CLAP/Velunor.clap"
@@ -26,8 +20,7 @@ report_clap() {
 if [[ "${1:-}" == "--windows" ]]; then
     scripts/install-deps.sh --windows
     build_dir=build/windows
-    scripts/configure-windows-build.sh "$build_dir" -DVELUNOR_BUILD_TESTS=OFF
-    cmake --build "$build_dir" --target Velunor_VST3 $(clap_target "$build_dir") velunor_presets velunor_installer
+    cmake --workflow --preset windows
 
     artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
@@ -48,9 +41,7 @@ fi
 scripts/install-deps.sh
 
 build_dir=build/release
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVELUNOR_BUILD_TESTS=OFF -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" --target Velunor_VST3 Velunor_LV2 $(clap_target "$build_dir") velunor_presets velunor-render
+cmake --workflow --preset release
 
 artefacts="$PWD/$build_dir/plugin/Velunor_artefacts/Release"
 render="$PWD/$build_dir/tools/render/velunor-render_artefacts/Release/velunor-render"

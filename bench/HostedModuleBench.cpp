@@ -6,6 +6,7 @@
 
 #include "BenchSupport.h"
 #include "HostObjects.h"
+#include "StereoProcessData.h"
 #include "Vst3Instance.h"
 #include "Vst3Module.h"
 
@@ -45,25 +46,8 @@ namespace
         std::vector<float> inputs[2] = { std::vector<float> (static_cast<std::size_t> (blockSize * blocksPerBatch)),
                                          std::vector<float> (static_cast<std::size_t> (blockSize * blocksPerBatch)) };
         std::vector<float> outputs[2] = { std::vector<float> (blockSize), std::vector<float> (blockSize) };
-        float* inputChannels[] = { nullptr, nullptr };
-        float* outputChannels[] = { outputs[0].data(), outputs[1].data() };
-        Vst::AudioBusBuffers inputBus;
-        inputBus.numChannels = 2;
-        inputBus.channelBuffers32 = inputChannels;
-        Vst::AudioBusBuffers outputBus;
-        outputBus.numChannels = 2;
-        outputBus.channelBuffers32 = outputChannels;
         ParameterChanges noChanges;
-
-        Vst::ProcessData data;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = blockSize;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inputBus;
-        data.outputs = &outputBus;
-        data.inputParameterChanges = &noChanges;
+        StereoProcessData data;
 
         NoiseBlocks noise;
         std::vector<StereoFrame> frames (inputs[0].size());
@@ -79,9 +63,10 @@ namespace
             tresult result = kResultOk;
             for (int block = 0; block < blocksPerBatch; ++block)
             {
-                inputChannels[0] = inputs[0].data() + block * blockSize;
-                inputChannels[1] = inputs[1].data() + block * blockSize;
-                result |= instance->processor->process (data);
+                const auto offset = static_cast<std::size_t> (block * blockSize);
+                result |= instance->processor->process (data.forBlock (inputs[0].data() + offset,
+                                                                       inputs[1].data() + offset, outputs[0].data(),
+                                                                       outputs[1].data(), blockSize, &noChanges));
             }
             return result;
         };

@@ -4,7 +4,8 @@
 // or run for seconds on several of them).
 
 #include "CorvanelAudioProcessor.h"
-#include "SavedStateBlock.h"
+#include "HostileText.h"
+#include "StateLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,12 @@
 
 namespace
 {
+juce::MemoryBlock blockAround (const std::string& text)
+{
+    const auto block = velunor::state::processorStateAround (text);
+    return { block.data(), block.size() };
+}
+
 juce::MemoryBlock stateFor (int which)
 {
     switch (which)
@@ -24,13 +31,13 @@ juce::MemoryBlock stateFor (int which)
             processor.getStateInformation (block);
             return block;
         }
-        case 1: return savedStateBlockAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"/>");
-        case 2: return savedStateBlockAround ("<!DOCTYPE P [<!ENTITY a \"&a;\">]><PARAMETERS a=\"&a;\"/>");
-        case 3: return savedStateBlockAround ("<PARAMETERS>" + repeated ("<a>", 40000) + repeated ("</a>", 40000) + "</PARAMETERS>");
-        case 4: return savedStateBlockAround ("<PARAMETERS" + repeated (" a=\"\"", 50000) + "/>");
-        case 5: return savedStateBlockAround ("<PARAMETERS>" + repeated ("<a/>", 500) + "</PARAMETERS>");
-        case 6: return savedStateBlockAround ("<PARAMETERS note=\"" + std::string (60 * 1024, 'n') + "\"/>");
-        case 7: return savedStateBlockAround (std::string (8 * 1024 * 1024, ' ') + "<PARAMETERS/>");
+        case 1: return blockAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"/>");
+        case 2: return blockAround ("<!DOCTYPE P [<!ENTITY a \"&a;\">]><PARAMETERS a=\"&a;\"/>");
+        case 3: return blockAround ("<PARAMETERS>" + repeated ("<a>", 40000) + repeated ("</a>", 40000) + "</PARAMETERS>");
+        case 4: return blockAround ("<PARAMETERS" + repeated (" a=\"\"", 50000) + "/>");
+        case 5: return blockAround ("<PARAMETERS>" + repeated ("<a/>", 500) + "</PARAMETERS>");
+        case 6: return blockAround ("<PARAMETERS note=\"" + std::string (60 * 1024, 'n') + "\"/>");
+        case 7: return blockAround (std::string (8 * 1024 * 1024, ' ') + "<PARAMETERS/>");
         default: return juce::MemoryBlock (64 * 1024 * 1024, true);
     }
 }

@@ -17,9 +17,6 @@ function(velunor_unpack_clap_extension out_dir)
     set(${out_dir} "" PARENT_SCOPE)
     get_filename_component(archive "${VELUNOR_CLAP_ARCHIVE}" ABSOLUTE)
     if(NOT EXISTS "${archive}")
-        message(WARNING "Velunor: the CLAP extension's archive ${archive} is not there, so Velunor.clap "
-                        "is not built; everything else is. Put the archive there (or set "
-                        "VELUNOR_CLAP_ARCHIVE) and configure again to build it.")
         return()
     endif()
 

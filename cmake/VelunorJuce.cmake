@@ -1,6 +1,40 @@
 # Brings in JUCE: the installed package by default, built from a patched copy of
 # its modules (VelunorPatchedJuce.cmake, patches/), or a source tree named by
-# VELUNOR_JUCE_DIR (for example JUCE 8 on a Windows machine), used as it is.
+# VELUNOR_JUCE_DIR (for example JUCE 8 on a Windows machine), or one unpacked from the
+# source archive VELUNOR_JUCE_ARCHIVE into the build tree.
+set(VELUNOR_JUCE_ARCHIVE "" CACHE FILEPATH "A JUCE source archive to unpack into the build tree and build against")
+
+# Unpacks the archive once (again when it changes) and names the folder that holds
+# the tree's top-level CMakeLists.txt.
+function(velunor_unpack_juce_archive archive out_dir)
+    if(NOT EXISTS "${archive}")
+        message(FATAL_ERROR "The JUCE source archive ${archive} does not exist")
+    endif()
+    file(SHA256 "${archive}" fingerprint)
+    set(destination "${CMAKE_BINARY_DIR}/juce-source")
+    set(stamp "${destination}/.unpacked-from")
+    if(EXISTS "${stamp}")
+        file(READ "${stamp}" previous)
+    endif()
+    if(NOT previous STREQUAL fingerprint)
+        message(STATUS "Velunor: unpacking ${archive}")
+        file(REMOVE_RECURSE "${destination}")
+        file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${destination}")
+        file(WRITE "${stamp}" "${fingerprint}")
+    endif()
+    file(GLOB tops LIST_DIRECTORIES true "${destination}/*/CMakeLists.txt")
+    if(NOT tops)
+        message(FATAL_ERROR "${archive} holds no JUCE source tree")
+    endif()
+    list(GET tops 0 top)
+    get_filename_component(tree "${top}" DIRECTORY)
+    set(${out_dir} "${tree}" PARENT_SCOPE)
+endfunction()
+
+if(VELUNOR_JUCE_ARCHIVE AND NOT VELUNOR_JUCE_DIR)
+    velunor_unpack_juce_archive("${VELUNOR_JUCE_ARCHIVE}" VELUNOR_JUCE_DIR)
+endif()
+
 if(VELUNOR_JUCE_DIR)
     add_subdirectory("${VELUNOR_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
     # The framework's project sets its version in its own directory scope only.

@@ -1,5 +1,6 @@
 #include "SavedStateText.h"
 
+#include "StateLayout.h"
 #include "WellFormedUtf8.h"
 
 #include <algorithm>
@@ -7,14 +8,8 @@
 
 namespace
 {
-constexpr std::uint32_t blockMagic = 0x21324356;
-constexpr std::size_t headerBytes = 8;
-
-std::uint32_t readLittleEndian32 (const unsigned char* bytes)
-{
-    return std::uint32_t (bytes[0]) | (std::uint32_t (bytes[1]) << 8) | (std::uint32_t (bytes[2]) << 16)
-         | (std::uint32_t (bytes[3]) << 24);
-}
+using velunor::state::readLittleEndian32;
+constexpr auto headerBytes = velunor::state::processorStateHeaderBytes;
 
 // Comments and character data are harmless; every other "<!" opens a document
 // type, entity or other declaration, which no state of ours holds.
@@ -36,7 +31,7 @@ std::optional<std::string_view> findSafeStateText (const void* block, std::size_
         return std::nullopt;
 
     const auto* bytes = static_cast<const unsigned char*> (block);
-    if (readLittleEndian32 (bytes) != blockMagic)
+    if (readLittleEndian32 (bytes) != velunor::state::processorStateMagic)
         return std::nullopt;
 
     // The framework reads the length as a signed int and parses nothing unless it is positive.

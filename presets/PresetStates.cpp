@@ -1,6 +1,8 @@
 #include "PresetStates.h"
 
 #include "CorvanelAudioProcessor.h"
+#include "StateLayout.h"
+#include "Vst3ClassIds.h"
 #include "Vst3PresetFormat.h"
 
 #include <cmath>
@@ -11,13 +13,6 @@ namespace
 {
     throw PresetBankError ((preset.name + ": " + message).toStdString());
 }
-
-// The framework's VST3 wrapper ends the component state with this tag.
-constexpr const char* privateDataTag = "JUCEPrivateData";
-
-// The framework's audio module class words; the last two are the plug-in's codes.
-constexpr std::uint32_t audioModuleWord1 = 0xABCDEF01;
-constexpr std::uint32_t audioModuleWord2 = 0x9182FAEB;
 
 juce::String plainText (const juce::RangedAudioParameter& parameter, float plain)
 {
@@ -98,21 +93,19 @@ juce::MemoryBlock processorStateFor (const FactoryPreset& preset)
 juce::MemoryBlock vst3ComponentStateFor (const juce::MemoryBlock& processorState)
 {
     juce::MemoryOutputStream privateData;
-    privateData.writeInt64 (0);
-    juce::ValueTree bypass (privateDataTag);
+    juce::ValueTree bypass (juce::String (velunor::state::privateDataTag.data(), velunor::state::privateDataTag.size()));
     bypass.setProperty ("Bypass", juce::var (false), nullptr);
     bypass.writeToStream (privateData);
-    privateData.writeInt64 (static_cast<juce::int64> (privateData.getDataSize() - sizeof (juce::int64)));
-    privateData << privateDataTag;
 
-    auto state = processorState;
-    state.append (privateData.getData(), privateData.getDataSize());
-    return state;
+    const auto* processorBytes = static_cast<const char*> (processorState.getData());
+    const auto* privateBytes = static_cast<const char*> (privateData.getData());
+    const auto state = velunor::state::componentStateAround (
+        { processorBytes, processorBytes + processorState.getSize() },
+        { privateBytes, privateBytes + privateData.getDataSize() });
+    return { state.data(), state.size() };
 }
 
 std::string vst3AudioModuleClassId()
 {
-    return Vst3PresetFormat::classIdText (audioModuleWord1, audioModuleWord2,
-                                          static_cast<std::uint32_t> (JucePlugin_ManufacturerCode),
-                                          static_cast<std::uint32_t> (JucePlugin_PluginCode));
+    return velunor::vst3::classIdText (velunor::vst3::audioModuleClass);
 }

@@ -1,7 +1,5 @@
 #include "Vst3PresetFormat.h"
 
-#include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace Vst3PresetFormat
@@ -61,15 +59,6 @@ bool isHexDigit (std::uint8_t c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 } // namespace
-
-std::string classIdText (std::uint32_t word1, std::uint32_t word2, std::uint32_t word3, std::uint32_t word4)
-{
-    std::array<char, classIdSize + 1> text {};
-    std::snprintf (text.data(), text.size(), "%08X%08X%08X%08X",
-                   static_cast<unsigned> (word1), static_cast<unsigned> (word2),
-                   static_cast<unsigned> (word3), static_cast<unsigned> (word4));
-    return text.data();
-}
 
 Bytes write (const Contents& contents)
 {

@@ -22,9 +22,6 @@ struct Contents
     Bytes componentState;
 };
 
-// The class ID text of an audio module whose four 32-bit words are given.
-std::string classIdText (std::uint32_t word1, std::uint32_t word2, std::uint32_t word3, std::uint32_t word4);
-
 // A preset file with one chunk, "Comp".
 Bytes write (const Contents& contents);
 

@@ -21,9 +21,11 @@ packages=(
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev libgl-dev
     libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev
-    libflac-dev libvorbis-dev libogg-dev
-    # Debian's LV2 tools look at the LV2 build; libsndfile reads the render tests' audio.
-    lilv-utils libsndfile1-dev
+    libflac-dev libvorbis-dev libogg-dev libopus-dev
+    # Debian's LV2 tools look at the LV2 build; velunor-render and its tests read and
+    # write audio with libsndfile (whose codecs, above, the fuzzing build links to an
+    # instrumented build of it) and read its command line with CLI11.
+    lilv-utils libsndfile1-dev libcli11-dev
     # A lilv host reads the values the LV2 build reports; gnuplot draws the README's plots.
     liblilv-dev gnuplot-nox
     # Metric-compatible stand-ins for the typefaces the editor asks for.

@@ -247,7 +247,7 @@ void checkStateAcrossFormats (CheckRunner& checks, const ClapModule& module, Cla
         ClapInstance clap (module, host, pluginId);
         Vst3Instance vst3 (vst3Module.factory, vst3Module.audioModule);
         const auto clapState = clap.saveState();
-        checks.check (clapState.has_value() && *clapState == processorBlockOf (vst3.saveState()),
+        checks.check (clapState.has_value() && *clapState == processorStateOf (vst3.saveState()),
                       "a new instance saves the very bytes of the VST3 module's processor state");
     }
 
@@ -260,18 +260,18 @@ void checkStateAcrossFormats (CheckRunner& checks, const ClapModule& module, Cla
 
         const auto clapState = clap.saveState().value_or (std::vector<char> {});
         const auto vst3State = vst3.saveState();
-        checks.check (! clapState.empty() && clapState == processorBlockOf (vst3State),
+        checks.check (! clapState.empty() && clapState == processorStateOf (vst3State),
                       "the same settings save the same bytes in both modules" + where);
 
         // CLAP to VST3: the VST3 module restores the state and saves it again as its own.
         Vst3Instance intoVst3 (vst3Module.factory, vst3Module.audioModule);
         checks.check (intoVst3.restoreState (clapState), "the VST3 module restores the CLAP module's state" + where);
-        checks.check (processorBlockOf (intoVst3.saveState()) == clapState, "the VST3 module holds the CLAP module's values" + where);
+        checks.check (processorStateOf (intoVst3.saveState()) == clapState, "the VST3 module holds the CLAP module's values" + where);
 
         // VST3 to CLAP: the host's whole VST3 state, the framework's trailer included.
         ClapInstance intoClap (module, host, pluginId);
         checks.check (intoClap.loadState (vst3State), "the CLAP module restores the VST3 module's state" + where);
-        checks.check (intoClap.saveState() == processorBlockOf (vst3State), "the CLAP module holds the VST3 module's values" + where);
+        checks.check (intoClap.saveState() == processorStateOf (vst3State), "the CLAP module holds the VST3 module's values" + where);
         for (const auto& info : intoClap.parameterInfos())
             checks.check (intoClap.value (info.id) == clap.value (info.id),
                           std::string ("value of ") + info.name + " carried from VST3 to CLAP" + where);

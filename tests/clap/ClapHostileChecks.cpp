@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using velunor::state::processorStateAround;
+
 namespace
 {
 const char* const pluginId = "com.ostrelle.velunor";
@@ -92,7 +94,7 @@ void checkRefusedStates (CheckRunner& checks, const Setup& setup)
     {
         ClapInstance control (setup.module, setup.host, pluginId);
         const auto defaults = saved (control);
-        checks.check (control.loadState (stateBlockAround ("<PARAMETERS><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>")),
+        checks.check (control.loadState (processorStateAround ("<PARAMETERS><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>")),
                       "a sound text in the same framing is restored");
         checks.check (saved (control) != defaults, "a sound text in the same framing changes the values");
     }
@@ -100,20 +102,20 @@ void checkRefusedStates (CheckRunner& checks, const Setup& setup)
     std::string deep;
     for (int i = 0; i < 40; ++i)
         deep += "<A>";
-    const auto emptyBlock = stateBlockAround ("");
+    const auto emptyBlock = processorStateAround ("");
     struct Case { const char* what; std::vector<char> state; };
     const Case cases[] = {
         { "an empty stream", {} },
         { "random text", bytesOf ("this is not a state of any kind, just text") },
-        { "another root", stateBlockAround ("<SETTINGS><PARAM id=\"dry\" value=\"0.25\"/></SETTINGS>") },
-        { "a NaN value", stateBlockAround ("<PARAMETERS><PARAM id=\"dry\" value=\"nan\"/></PARAMETERS>") },
-        { "an infinite value", stateBlockAround ("<PARAMETERS><PARAM id=\"wet\" value=\"-inf\"/></PARAMETERS>") },
-        { "invalid UTF-8", stateBlockAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>") },
-        { "a document type", stateBlockAround ("<!DOCTYPE P [<!ENTITY a \"&a;\">]><PARAMETERS><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>") },
-        { "deep nesting", stateBlockAround ("<PARAMETERS>" + deep + "</PARAMETERS>") },
-        { "a text past 64 KiB", stateBlockAround ("<PARAMETERS a=\"" + std::string (70000, 'x') + "\"/>") },
-        { "a stored length of 0", stateBlockAround ("<PARAMETERS/>", 0) },
-        { "a stored length with the top bit set", stateBlockAround ("<PARAMETERS/>", 0x80000010u) },
+        { "another root", processorStateAround ("<SETTINGS><PARAM id=\"dry\" value=\"0.25\"/></SETTINGS>") },
+        { "a NaN value", processorStateAround ("<PARAMETERS><PARAM id=\"dry\" value=\"nan\"/></PARAMETERS>") },
+        { "an infinite value", processorStateAround ("<PARAMETERS><PARAM id=\"wet\" value=\"-inf\"/></PARAMETERS>") },
+        { "invalid UTF-8", processorStateAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>") },
+        { "a document type", processorStateAround ("<!DOCTYPE P [<!ENTITY a \"&a;\">]><PARAMETERS><PARAM id=\"dry\" value=\"0.25\"/></PARAMETERS>") },
+        { "deep nesting", processorStateAround ("<PARAMETERS>" + deep + "</PARAMETERS>") },
+        { "a text past 64 KiB", processorStateAround ("<PARAMETERS a=\"" + std::string (70000, 'x') + "\"/>") },
+        { "a stored length of 0", processorStateDeclaring ("<PARAMETERS/>", 0) },
+        { "a stored length with the top bit set", processorStateDeclaring ("<PARAMETERS/>", 0x80000010u) },
         { "the eight header bytes alone", std::vector<char> (emptyBlock.begin(), emptyBlock.begin() + 8) },
         { "the hanging 32 bytes", { 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41, 0x4d, 0x45, 0x54,
                                     0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0x30, char (0xac), char (0xbf), char (0xbb),
@@ -201,7 +203,7 @@ void checkRandomStates (CheckRunner& checks, const Setup& setup)
         // Half of them behind a sound header, so that they reach the text's checks.
         if (round % 2 == 1 && bytes.size() > 8)
         {
-            const auto framed = stateBlockAround (std::string (bytes.begin() + 8, bytes.end()));
+            const auto framed = processorStateAround (std::string (bytes.begin() + 8, bytes.end()));
             bytes.assign (framed.begin(), framed.end() - 1);
         }
         if ((target.loadState (bytes) && setup.refusalsReported) || saved (target) != before)

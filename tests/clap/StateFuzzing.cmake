@@ -1,6 +1,6 @@
 # Fuzzing the CLAP module's state path (ClapStateFuzzer.cpp), in the fuzzing build
-# tree beside the VST3 module's state fuzzer (tests/fuzz), which builds it too.
-# Included from tests/fuzz/CMakeLists.txt when the build makes a CLAP module.
+# tree beside the VST3 module's state fuzzer (tests/fuzz). Included from
+# tests/fuzz/CMakeLists.txt when the build makes a CLAP module.
 set(clap_tests "${PROJECT_SOURCE_DIR}/tests/clap")
 
 add_executable(velunor_clap_state_fuzzer "${clap_tests}/ClapStateFuzzer.cpp")
@@ -9,7 +9,7 @@ target_link_libraries(velunor_clap_state_fuzzer PRIVATE velunor_clap_host veluno
 target_link_options(velunor_clap_state_fuzzer PRIVATE -fsanitize=fuzzer -rdynamic)
 target_compile_definitions(velunor_clap_state_fuzzer PRIVATE "VELUNOR_FUZZ_CLAP_MODULE=\"$<TARGET_FILE:Velunor_CLAP>\"")
 add_dependencies(velunor_clap_state_fuzzer Velunor_CLAP)
-add_dependencies(velunor_state_fuzzer velunor_clap_state_fuzzer)
+add_dependencies(velunor_fuzzers velunor_clap_state_fuzzer)
 # The instrumented module takes the sanitizer and coverage runtimes from the fuzzer
 # that loads it, so it links with those symbols still undefined.
 target_link_options(Velunor_CLAP PRIVATE -Wl,-z,undefs)

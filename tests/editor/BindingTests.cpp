@@ -7,23 +7,22 @@
 
 namespace
 {
+// The selector and the button a click on their boxes reaches.
 juce::ComboBox& selectorOf (juce::AudioProcessorEditor& editor)
 {
-    auto* selector = findChild<juce::ComboBox> (editor);
+    auto* selector = controlAt<juce::ComboBox> (editor, selectorArea.getCentre());
     if (selector == nullptr)
-        throw std::runtime_error ("the editor has no selector");
+        throw std::runtime_error ("no selector in the selector's box");
     return *selector;
 }
 
 juce::ToggleButton& freezeButtonOf (juce::AudioProcessorEditor& editor)
 {
-    auto* button = findChild<juce::ToggleButton> (editor);
+    auto* button = controlAt<juce::ToggleButton> (editor, freezeButtonArea.getCentre());
     if (button == nullptr)
-        throw std::runtime_error ("the editor has no freeze button");
+        throw std::runtime_error ("no freeze button in the freeze button's box");
     return *button;
 }
-
-const juce::Rectangle<int> freezeButtonArea (471, 426, 285, 38);
 } // namespace
 
 TEST_F (EditorTest, SelectorListsTheCharactersAndShowsColdDigitalByDefault)
@@ -40,7 +39,14 @@ TEST_F (EditorTest, SelectorListsTheCharactersAndShowsColdDigitalByDefault)
 
     EXPECT_EQ (selector.getSelectedId(), 2);
     EXPECT_EQ (selector.getText(), "COLD DIGITAL");
-    EXPECT_EQ (selector.getJustificationType(), juce::Justification (juce::Justification::centred));
+
+    // Written in ink, centred in the box left of the chevron (the framework's text
+    // box runs from 1 to 30 short of the selector's right edge).
+    const auto picture = render (*editor);
+    const auto text = inkBounds (picture, selectorArea.reduced (6, 5).withTrimmedRight (24));
+    ASSERT_FALSE (text.isEmpty());
+    EXPECT_NEAR (text.getCentreX(), selectorArea.getX() + 1 + (selectorArea.getWidth() - 30) / 2, 3);
+    EXPECT_LE (darkestIn (picture, text), 10);
 }
 
 TEST_F (EditorTest, ChoosingACharacterSetsTheQualityChoice)

@@ -1,15 +1,18 @@
 // velunor_editor_picture_check: checks a PNG of the editor of a fresh instance,
-// as velunor-snapshot writes it, against the editor's pixel probes. It runs on
-// the build machine and judges pictures drawn elsewhere too (the Windows build's,
-// under Wine), so each platform's picture is held to the same probes.
+// as velunor-snapshot writes it, against the editor's pixel probes and, when one
+// is named, against a golden picture (docs/editor.png) as far as pictures from
+// different machines agree (GoldenPicture.h). It runs on the build machine and
+// judges pictures drawn elsewhere too (the Windows build's, under Wine), so each
+// platform's picture is held to the same probes.
 //
-//   velunor_editor_picture_check editor.png
+//   velunor_editor_picture_check editor.png [--golden docs/editor.png]
 //
-// Exit status: 0 when every probe holds, 1 when one does not, 2 when the file is
-// not a PNG picture.
+// Exit status: 0 when every check holds, 1 when one does not, 2 when a file is
+// not a PNG picture or the arguments are wrong.
 
 #include "CorvanelAudioProcessor.h"
 #include "EditorPictureProbes.h"
+#include "GoldenPicture.h"
 #include "PngPicture.h"
 
 #include <juce_events/juce_events.h>
@@ -19,11 +22,23 @@
 
 namespace
 {
-constexpr int probesFailed = 1;
+constexpr int checksFailed = 1;
 constexpr int notAPicture = 2;
 
 // The editor's picture takes tens of kilobytes; a file far larger is not one.
 constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
+
+std::optional<juce::Image> readPicture (const char* path)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
+    juce::MemoryBlock bytes;
+    const auto decoded = file.getSize() <= maxFileBytes && file.loadFileAsData (bytes)
+                             ? decodePngPicture (bytes.getData(), bytes.getSize())
+                             : std::nullopt;
+    if (! decoded)
+        std::cerr << "velunor_editor_picture_check: no PNG picture in " << file.getFullPathName() << "\n";
+    return decoded;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -31,22 +46,17 @@ int main (int argc, char** argv)
     // The processor's parameter tree runs a timer, which needs the message machinery.
     const juce::ScopedJuceInitialiser_GUI framework;
 
-    if (argc != 2)
+    const auto withGolden = argc == 4 && juce::String (argv[2]) == "--golden";
+    if (argc != 2 && ! withGolden)
     {
-        std::cerr << "usage: velunor_editor_picture_check editor.png\n";
+        std::cerr << "usage: velunor_editor_picture_check editor.png [--golden golden.png]\n";
         return notAPicture;
     }
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1]));
-    juce::MemoryBlock bytes;
-    const auto decoded = file.getSize() <= maxFileBytes && file.loadFileAsData (bytes)
-                             ? decodePngPicture (bytes.getData(), bytes.getSize())
-                             : std::nullopt;
-    if (! decoded)
-    {
-        std::cerr << "velunor_editor_picture_check: no PNG picture in " << file.getFullPathName() << "\n";
+    const auto decoded = readPicture (argv[1]);
+    const auto golden = withGolden ? readPicture (argv[3]) : std::nullopt;
+    if (! decoded || (withGolden && ! golden))
         return notAPicture;
-    }
     const auto& picture = *decoded;
 
     // velunor-snapshot draws a fresh instance, so its knobs point at the defaults.
@@ -56,7 +66,12 @@ int main (int argc, char** argv)
         auto* parameter = freshInstance.parameterState.getParameter (parameterID);
         return parameter != nullptr ? parameter->getDefaultValue() : std::numeric_limits<float>::quiet_NaN();
     };
-    const auto results = checkEditorPicture (picture, defaultPosition);
+    auto results = checkEditorPicture (picture, defaultPosition);
+    if (golden)
+    {
+        const auto againstGolden = compareWithGoldenPicture (picture, *golden);
+        results.insert (results.end(), againstGolden.begin(), againstGolden.end());
+    }
 
     int failures = 0;
     for (const auto& result : results)
@@ -67,7 +82,7 @@ int main (int argc, char** argv)
         std::cerr << "FAILED " << result.what << ": " << result.detail << "\n";
     }
 
-    std::cout << file.getFileName() << ": " << (results.size() - size_t (failures)) << " of " << results.size()
-              << " probes hold\n";
-    return failures == 0 ? 0 : probesFailed;
+    std::cout << argv[1] << ": " << (results.size() - size_t (failures)) << " of " << results.size()
+              << " checks hold\n";
+    return failures == 0 ? 0 : checksFailed;
 }

@@ -1,6 +1,5 @@
 #include "EditorPictureProbes.h"
 
-#include "Palette.h"
 #include "PixelMeasures.h"
 
 #include <cmath>
@@ -18,75 +17,96 @@ juce::Rectangle<int> knobBounds (const KnobPlace& place)
     return { 122 + 144 * place.column, place.topRow ? 159 : 305, 80, 80 };
 }
 
+juce::Rectangle<int> captionBox (const KnobPlace& place)
+{
+    const auto knob = knobBounds (place);
+    return { knob.getX() - 16, knob.getBottom() + 3, 112, 26 };
+}
+
+const juce::Rectangle<int> selectorArea (144, 426, 285, 38);
+const juce::Rectangle<int> freezeButtonArea (471, 426, 285, 38);
+
+std::vector<TextBox> editorTextBoxes()
+{
+    std::vector<TextBox> boxes {
+        { "title", { 75, 72, 750, 58 } },
+        { "selector text", { 150, 431, 250, 28 } },
+        { "freeze caption", { 476, 431, 275, 28 } },
+    };
+    for (const auto& place : knobPlaces)
+        boxes.push_back ({ juce::String (place.caption) + " caption", captionBox (place) });
+    return boxes;
+}
+
 // Chosen where the drawing is fully inside or fully outside a shape, and away
 // from every text, so that neither anti-aliasing nor the typeface moves them.
 const std::vector<PixelProbe> editorPixelProbes {
     // Background around the panel.
-    { "background, top left corner", 5, 5, paperColour },
-    { "background, left margin", 40, 300, paperColour },
-    { "background, above the panel", 450, 30, paperColour },
-    { "background, right of the shadow", 860, 300, paperColour },
-    { "background, below the shadow", 450, 540, paperColour },
+    { "background, top left corner", 5, 5, expectedPaper },
+    { "background, left margin", 40, 300, expectedPaper },
+    { "background, above the panel", 450, 30, expectedPaper },
+    { "background, right of the shadow", 860, 300, expectedPaper },
+    { "background, below the shadow", 450, 540, expectedPaper },
 
     // Outline, 5 thick, centred on the panel edge at x 70 and y 52.
-    { "outline, left edge", 69, 300, inkColour },
-    { "outline, left edge inner side", 71, 300, inkColour },
-    { "outside the outline, left", 66, 300, paperColour },
-    { "inside the outline, left", 74, 300, paperColour },
-    { "outline, top edge", 450, 50, inkColour },
-    { "outline, top edge inner side", 450, 53, inkColour },
-    { "above the outline (panel not at y 53)", 450, 47, paperColour },
-    { "below the top outline (panel not at y 53)", 450, 55, paperColour },
-    { "outline, right edge", 830, 300, inkColour },
-    { "outline, bottom edge", 450, 507, inkColour },
+    { "outline, left edge", 69, 300, expectedInk },
+    { "outline, left edge inner side", 71, 300, expectedInk },
+    { "outside the outline, left", 66, 300, expectedPaper },
+    { "inside the outline, left", 74, 300, expectedPaper },
+    { "outline, top edge", 450, 50, expectedInk },
+    { "outline, top edge inner side", 450, 53, expectedInk },
+    { "above the outline (panel not at y 53)", 450, 47, expectedPaper },
+    { "below the top outline (panel not at y 53)", 450, 55, expectedPaper },
+    { "outline, right edge", 830, 300, expectedInk },
+    { "outline, bottom edge", 450, 507, expectedInk },
 
     // Panel face.
-    { "panel face, left of the knobs", 90, 300, paperColour },
-    { "panel face, below the selector", 450, 485, paperColour },
-    { "panel face, between the knob rows", 450, 285, paperColour },
+    { "panel face, left of the knobs", 90, 300, expectedPaper },
+    { "panel face, below the selector", 450, 485, expectedPaper },
+    { "panel face, between the knob rows", 450, 285, expectedPaper },
 
     // Shadow: a 12 pixel band right of and below the panel, nothing above or left.
-    { "shadow band right", 838, 300, inkColour },
-    { "shadow band right, near its top", 838, 90, inkColour },
-    { "shadow band bottom", 450, 515, inkColour },
-    { "shadow band bottom, near its left end", 110, 515, inkColour },
-    { "shadow turning the lower right corner", 830, 505, inkColour },
-    { "beyond the shadow's rounded corner", 840, 517, paperColour },
-    { "right of the shadow band", 845, 300, paperColour },
-    { "below the shadow band", 450, 522, paperColour },
-    { "no shadow left of the panel", 60, 300, paperColour },
-    { "no shadow above the panel", 450, 42, paperColour },
-    { "no shadow above the panel's top right corner", 838, 56, paperColour },
-    { "no shadow left of the panel's bottom left corner", 74, 515, paperColour },
+    { "shadow band right", 838, 300, expectedInk },
+    { "shadow band right, near its top", 838, 90, expectedInk },
+    { "shadow band bottom", 450, 515, expectedInk },
+    { "shadow band bottom, near its left end", 110, 515, expectedInk },
+    { "shadow turning the lower right corner", 830, 505, expectedInk },
+    { "beyond the shadow's rounded corner", 840, 517, expectedPaper },
+    { "right of the shadow band", 845, 300, expectedPaper },
+    { "below the shadow band", 450, 522, expectedPaper },
+    { "no shadow left of the panel", 60, 300, expectedPaper },
+    { "no shadow above the panel", 450, 42, expectedPaper },
+    { "no shadow above the panel's top right corner", 838, 56, expectedPaper },
+    { "no shadow left of the panel's bottom left corner", 74, 515, expectedPaper },
 
     // Rule from (124, 136) to (776, 136), 4 thick.
-    { "rule, left end", 126, 135, inkColour },
-    { "rule, middle", 450, 137, inkColour },
-    { "rule, right end", 773, 136, inkColour },
-    { "before the rule", 120, 136, paperColour },
-    { "after the rule", 780, 136, paperColour },
-    { "above the rule", 450, 131, paperColour },
-    { "below the rule", 450, 140, paperColour },
+    { "rule, left end", 126, 135, expectedInk },
+    { "rule, middle", 450, 137, expectedInk },
+    { "rule, right end", 773, 136, expectedInk },
+    { "before the rule", 120, 136, expectedPaper },
+    { "after the rule", 780, 136, expectedPaper },
+    { "above the rule", 450, 131, expectedPaper },
+    { "below the rule", 450, 140, expectedPaper },
 
     // Character selector at (144, 426, 285, 38): its box (145, 427, 283, 36) with a
     // 2.5 outline, and the chevron's tip at (412, 448.76).
-    { "selector outline, left", 145, 445, inkColour },
-    { "selector outline, right", 427, 445, inkColour },
-    { "selector outline, top", 160, 427, inkColour },
-    { "selector outline, bottom", 160, 462, inkColour },
-    { "selector body", 150, 445, paperColour },
-    { "selector body right of the chevron", 424, 445, paperColour },
-    { "inside the chevron's V", 412, 444, paperColour },
-    { "below the chevron's tip", 412, 452, paperColour },
+    { "selector outline, left", 145, 445, expectedInk },
+    { "selector outline, right", 427, 445, expectedInk },
+    { "selector outline, top", 160, 427, expectedInk },
+    { "selector outline, bottom", 160, 462, expectedInk },
+    { "selector body", 150, 445, expectedPaper },
+    { "selector body right of the chevron", 424, 445, expectedPaper },
+    { "inside the chevron's V", 412, 444, expectedPaper },
+    { "below the chevron's tip", 412, 452, expectedPaper },
 
     // Freeze button at (471, 426, 285, 38): the same box as the selector's, its
     // caption centred on x 613.
-    { "freeze outline, left", 472, 445, inkColour },
-    { "freeze outline, right", 754, 445, inkColour },
-    { "freeze outline, top", 520, 427, inkColour },
-    { "freeze outline, bottom", 520, 462, inkColour },
-    { "freeze body, left of the caption", 490, 445, paperColour },
-    { "freeze body, right of the caption", 740, 445, paperColour },
+    { "freeze outline, left", 472, 445, expectedInk },
+    { "freeze outline, right", 754, 445, expectedInk },
+    { "freeze outline, top", 520, 427, expectedInk },
+    { "freeze outline, bottom", 520, 462, expectedInk },
+    { "freeze body, left of the caption", 490, 445, expectedPaper },
+    { "freeze body, right of the caption", 740, 445, expectedPaper },
 };
 
 namespace
@@ -142,12 +162,12 @@ void checkKnob (const juce::Image& picture, const KnobPlace& place, float positi
         { "ring left of the face", { -ring, 0 } },
     };
     for (const auto& probe : ringProbes)
-        results.push_back (checkPixel (picture, name + probe.what, centre + probe.offset, inkColour));
+        results.push_back (checkPixel (picture, name + probe.what, centre + probe.offset, expectedInk));
 
-    results.push_back (checkPixel (picture, name + "face centre", centre, offWhiteColour));
+    results.push_back (checkPixel (picture, name + "face centre", centre, expectedOffWhite));
     const auto corner = juce::roundToInt (discRadius);
     results.push_back (checkPixel (picture, name + "outside the disc, slider corner",
-                                   centre - juce::Point<int> (corner, corner), paperColour));
+                                   centre - juce::Point<int> (corner, corner), expectedPaper));
 
     if (! std::isfinite (position))
     {
@@ -159,34 +179,12 @@ void checkKnob (const juce::Image& picture, const KnobPlace& place, float positi
     const auto centreF = centre.toFloat();
     const juce::Point<float> expectedDot (centreF.x + dotDistance * std::sin (angle),
                                           centreF.y - dotDistance * std::cos (angle));
-    const auto dot = inkCentroid (picture, offWhiteColour, centreF, dotSearchRadius);
+    const auto dot = inkCentroid (picture, expectedOffWhite, centreF, dotSearchRadius);
     results.push_back ({ name + "pointer dot at position " + juce::String (position, 3),
                          dot.getDistanceFrom (expectedDot) <= dotTolerance,
                          "dot centred at " + dot.toString() + ", expected " + expectedDot.toString() });
 }
 
-// Where text is drawn, each box clear of every other shape. Which glyphs land
-// there depends on the typeface; that some do, in ink, does not.
-struct TextBox
-{
-    juce::String what;
-    juce::Rectangle<int> area;
-};
-
-std::vector<TextBox> textBoxes()
-{
-    std::vector<TextBox> boxes {
-        { "title", { 75, 72, 750, 58 } },
-        { "selector text", { 150, 431, 250, 28 } },
-        { "freeze caption", { 476, 431, 275, 28 } },
-    };
-    for (const auto& place : knobPlaces)
-    {
-        const auto knob = knobBounds (place);
-        boxes.push_back ({ juce::String (place.caption) + " caption", { knob.getX() - 16, knob.getBottom() + 3, 112, 26 } });
-    }
-    return boxes;
-}
 } // namespace
 
 std::vector<ProbeResult> checkEditorPicture (const juce::Image& picture, const KnobPosition& knobPosition)
@@ -203,7 +201,7 @@ std::vector<ProbeResult> checkEditorPicture (const juce::Image& picture, const K
 
     for (const auto& point : chevronPoints)
     {
-        const auto coverage = inkCoverage (picture.getPixelAt (point.x, point.y), paperColour);
+        const auto coverage = inkCoverage (picture.getPixelAt (point.x, point.y), expectedPaper);
         results.push_back ({ "selector chevron at " + point.toString(), coverage > 0.5f,
                              "ink coverage " + juce::String (coverage, 2) + ", expected over 0.5" });
     }
@@ -211,7 +209,7 @@ std::vector<ProbeResult> checkEditorPicture (const juce::Image& picture, const K
     for (const auto& place : knobPlaces)
         checkKnob (picture, place, knobPosition (place.parameterID), results);
 
-    for (const auto& box : textBoxes())
+    for (const auto& box : editorTextBoxes())
         results.push_back ({ box.what + " drawn in " + box.area.toString(), ! inkBounds (picture, box.area).isEmpty(),
                              "no pixel in the box is more than half ink" });
 

@@ -8,9 +8,16 @@
 
 // What the editor's 900 x 560 picture must show wherever the typeface has no say:
 // background, panel with its shadow and outline, rule, knobs with their pointer
-// dots, selector box and chevron, freeze box, and some ink in every text's box. The editor tests check a picture
-// rendered here; velunor_editor_picture_check checks one rendered elsewhere (the
-// Windows build, under Wine) and read back from a PNG.
+// dots, selector box and chevron, freeze box, and some ink in every text's box.
+// The editor tests check a picture rendered here; velunor_editor_picture_check
+// checks one rendered elsewhere (velunor-snapshot's, and the Windows build's under
+// Wine) and read back from a PNG.
+
+// The three colours the window is drawn in, stated here and not taken from the
+// editor's palette, so that a palette gone wrong fails the probes.
+inline const juce::Colour expectedInk { 0xFF050505u };
+inline const juce::Colour expectedPaper { 0xFFFFFFFFu };
+inline const juce::Colour expectedOffWhite { 0xFFF8F8F5u };
 
 // One of the ten knobs: its caption, the parameter it moves and its place on the panel.
 struct KnobPlace
@@ -27,6 +34,24 @@ extern const std::array<KnobPlace, 10> knobPlaces;
 
 // The knob's slider rectangle in the editor.
 juce::Rectangle<int> knobBounds (const KnobPlace& place);
+
+// Where the knob's caption is written, under the knob.
+juce::Rectangle<int> captionBox (const KnobPlace& place);
+
+// The character selector's and the freeze button's boxes in the editor.
+extern const juce::Rectangle<int> selectorArea;
+extern const juce::Rectangle<int> freezeButtonArea;
+
+// Where text is drawn, each box clear of every other shape. Which glyphs land
+// there depends on the typeface; that some do, in ink, does not.
+struct TextBox
+{
+    juce::String what;
+    juce::Rectangle<int> area;
+};
+
+// The title's, the selector's, the freeze button's and the ten captions' boxes.
+std::vector<TextBox> editorTextBoxes();
 
 // A pixel fully inside or fully outside one shape of the drawing.
 struct PixelProbe

@@ -2,6 +2,8 @@
 
 #include "ProcessorTestSupport.h"
 
+#include <algorithm>
+
 // The framework's own message pump step, defined on Linux and Windows. The
 // plug-in build does not permit modal loops, so runDispatchLoopUntil is absent.
 #if JUCE_MAJOR_VERSION >= 8
@@ -45,20 +47,83 @@ juce::Image render (juce::Component& component)
     return component.createComponentSnapshot (component.getLocalBounds());
 }
 
-juce::Label* findCaption (juce::Component& editor, const juce::String& text)
+namespace
 {
-    for (auto* child : editor.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == text)
-            return label;
+juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> pressedAt,
+                             int clicks, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &target,
+             &target,
+             now,
+             pressedAt,
+             now,
+             clicks,
+             dragged };
+}
+} // namespace
+
+juce::Component* componentAt (juce::Component& editor, juce::Point<int> point)
+{
+    // The editor is on no screen here, and the framework finds nothing in a hidden
+    // component; its children, topmost first, are asked as a click would ask them.
+    for (int index = editor.getNumChildComponents(); --index >= 0;)
+    {
+        auto* child = editor.getChildComponent (index);
+        if (auto* hit = child->getComponentAt (child->getLocalPoint (&editor, point)))
+            return hit;
+    }
     return nullptr;
 }
 
-juce::Slider* knobOf (juce::Component& editor, const juce::Label& caption)
+void dragMouse (juce::Component& editor, juce::Point<int> start, juce::Point<int> offset)
 {
-    const auto index = editor.getIndexOfChildComponent (&caption);
-    if (index <= 0)
-        return nullptr;
-    return dynamic_cast<juce::Slider*> (editor.getChildComponent (index - 1));
+    auto* target = componentAt (editor, start);
+    if (target == nullptr)
+        return;
+
+    const auto pressedAt = target->getLocalPoint (&editor, start).toFloat();
+    target->mouseDown (mouseEvent (*target, pressedAt, pressedAt, 1, false));
+
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto at = pressedAt + offset.toFloat() * (float (step) / float (steps));
+        target->mouseDrag (mouseEvent (*target, at, pressedAt, 1, true));
+    }
+    const auto releasedAt = pressedAt + offset.toFloat();
+    target->mouseUp (mouseEvent (*target, releasedAt, pressedAt, 1, true));
+}
+
+void doubleClick (juce::Component& editor, juce::Point<int> point)
+{
+    auto* target = componentAt (editor, point);
+    if (target == nullptr)
+        return;
+
+    const auto at = target->getLocalPoint (&editor, point).toFloat();
+    target->mouseDown (mouseEvent (*target, at, at, 1, false));
+    target->mouseUp (mouseEvent (*target, at, at, 1, false));
+    target->mouseDown (mouseEvent (*target, at, at, 2, false));
+    target->mouseDoubleClick (mouseEvent (*target, at, at, 2, false));
+    target->mouseUp (mouseEvent (*target, at, at, 2, false));
+}
+
+int darkestIn (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    int darkest = 255;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            darkest = std::min (darkest, int (picture.getPixelAt (x, y).getRed()));
+    return darkest;
 }
 
 bool pumpMessagesUntil (const std::function<bool()>& done, int timeoutMilliseconds)

@@ -27,20 +27,31 @@ protected:
 // Renders a component and its children the way the window shows them.
 juce::Image render (juce::Component& component);
 
-// The caption label showing `text`, or nothing.
-juce::Label* findCaption (juce::Component& editor, const juce::String& text);
+// The component a click at `point` of the editor lands on, or nothing.
+juce::Component* componentAt (juce::Component& editor, juce::Point<int> point);
 
-// The knob that becomes a child just before its caption.
-juce::Slider* knobOf (juce::Component& editor, const juce::Label& caption);
-
+// The control a click at `point` of the editor reaches (the component under the
+// point, or the nearest of its parents of that type), or nothing.
 template <typename ComponentType>
-ComponentType* findChild (juce::Component& parent)
+ComponentType* controlAt (juce::Component& editor, juce::Point<int> point)
 {
-    for (auto* child : parent.getChildren())
-        if (auto* match = dynamic_cast<ComponentType*> (child))
+    for (auto* component = componentAt (editor, point); component != nullptr && component != &editor;
+         component = component->getParentComponent())
+        if (auto* match = dynamic_cast<ComponentType*> (component))
             return match;
     return nullptr;
 }
+
+// A user's hand on the mouse, delivered straight to the component under the
+// pointer: press at `start` (editor coordinates), move by `offset` in a few
+// steps, let go.
+void dragMouse (juce::Component& editor, juce::Point<int> start, juce::Point<int> offset);
+
+// A double click at `point` of the editor.
+void doubleClick (juce::Component& editor, juce::Point<int> point);
+
+// The darkest red level in an area of a picture (the ink is 5, the paper 255).
+int darkestIn (const juce::Image& picture, juce::Rectangle<int> area);
 
 // Delivers pending messages (attachment updates posted from other threads)
 // until `done` holds or the time runs out; returns `done()`.

@@ -1,27 +1,22 @@
-// Where the controls sit on the 900 x 560 editor, how the knobs are set up,
-// and which parameter each one moves.
+// The editor as a user meets it: what sits at each place of the 900 x 560
+// window, which parameter the knob there turns, how it turns under the mouse,
+// and the caption written under it.
 
 #include "EditorPictureProbes.h"
 #include "EditorTestSupport.h"
-#include "Palette.h"
 
 #include <cmath>
 #include <map>
 
 namespace
 {
-juce::Rectangle<int> expectedCaptionBounds (const KnobPlace& place)
+std::map<juce::String, float> allPositions (CorvanelAudioProcessor& processor)
 {
-    return { 106 + 144 * place.column, place.topRow ? 242 : 388, 112, 26 };
-}
-
-std::map<juce::String, float> allPlainValues (CorvanelAudioProcessor& processor)
-{
-    std::map<juce::String, float> values;
+    std::map<juce::String, float> positions;
     for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            values[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getValue());
-    return values;
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            positions[withId->getParameterID()] = parameter->getValue();
+    return positions;
 }
 } // namespace
 
@@ -32,104 +27,84 @@ TEST_F (EditorTest, OpensAt900By560AndIsNotResizable)
     EXPECT_FALSE (editor->isResizable());
 }
 
-TEST_F (EditorTest, KnobsAndCaptionsSitInTheirColumns)
+// Each knob turns its own parameter and no other, up with a drag to the right or
+// upwards, down with one to the left or downwards; it stops at both ends of its
+// arc instead of wrapping round, and a double click returns it to the default.
+TEST_F (EditorTest, TheKnobAtEachPlaceTurnsItsOwnParameter)
 {
     for (const auto& place : knobPlaces)
     {
         SCOPED_TRACE (place.caption);
-        auto* caption = findCaption (*editor, place.caption);
-        ASSERT_NE (caption, nullptr);
-        auto* slider = knobOf (*editor, *caption);
-        ASSERT_NE (slider, nullptr);
+        const auto centre = knobBounds (place).getCentre();
+        ASSERT_NE (controlAt<juce::Slider> (*editor, centre), nullptr) << "a knob at " << centre.toString();
 
-        EXPECT_EQ (caption->getBounds(), expectedCaptionBounds (place));
-        EXPECT_EQ (slider->getBounds(), knobBounds (place));
-        EXPECT_TRUE (caption->isVisible());
-        EXPECT_TRUE (slider->isVisible());
-    }
-}
+        auto& parameter = *processor.parameterState.getParameter (place.parameterID);
+        const auto position = [&parameter] { return parameter.getValue(); };
+        const auto others = [this, &place]
+        {
+            auto positions = allPositions (processor);
+            positions.erase (place.parameterID);
+            return positions;
+        };
+        const auto untouched = others();
 
-TEST_F (EditorTest, SelectorAndFreezeButtonSitBelowTheKnobs)
-{
-    auto* selector = findChild<juce::ComboBox> (*editor);
-    auto* freeze = findChild<juce::ToggleButton> (*editor);
-    ASSERT_NE (selector, nullptr);
-    ASSERT_NE (freeze, nullptr);
+        parameter.setValueNotifyingHost (0.3f);
+        auto before = position();
+        dragMouse (*editor, centre, { 40, 0 });
+        EXPECT_GT (position(), before + 0.05f) << "a drag to the right turns it up";
 
-    EXPECT_EQ (selector->getBounds(), juce::Rectangle<int> (144, 426, 285, 38));
-    EXPECT_EQ (freeze->getBounds(), juce::Rectangle<int> (471, 426, 285, 38));
-    EXPECT_TRUE (selector->isVisible());
-    EXPECT_TRUE (freeze->isVisible());
-}
+        before = position();
+        dragMouse (*editor, centre, { 0, -40 });
+        EXPECT_GT (position(), before + 0.05f) << "a drag upwards turns it up";
 
-TEST_F (EditorTest, KnobsAreRotaryWithoutValueBoxOnTheFullArc)
-{
-    for (const auto& place : knobPlaces)
-    {
-        SCOPED_TRACE (place.caption);
-        auto* caption = findCaption (*editor, place.caption);
-        ASSERT_NE (caption, nullptr);
-        auto* slider = knobOf (*editor, *caption);
-        ASSERT_NE (slider, nullptr);
+        before = position();
+        dragMouse (*editor, centre, { -20, 20 });
+        EXPECT_LT (position(), before - 0.05f) << "a drag to the left and down turns it down";
 
-        EXPECT_EQ (slider->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
-        EXPECT_EQ (slider->getTextBoxPosition(), juce::Slider::NoTextBox);
+        dragMouse (*editor, centre, { 0, -2000 });
+        EXPECT_EQ (position(), 1.0f) << "far past the top it stops at the maximum";
+        dragMouse (*editor, centre, { 0, 4000 });
+        EXPECT_EQ (position(), 0.0f) << "far past the bottom it stops at the minimum";
 
-        const auto arc = slider->getRotaryParameters();
-        EXPECT_FLOAT_EQ (arc.startAngleRadians, 3.9269907f);
-        EXPECT_FLOAT_EQ (arc.endAngleRadians, 8.6393795f);
-        EXPECT_TRUE (arc.stopAtEnd);
+        doubleClick (*editor, centre);
+        EXPECT_NEAR (position(), parameter.getDefaultValue(), 1e-6f) << "a double click returns it to the default";
 
-        // The attachment gives the knob its parameter's default for double-click.
-        auto* parameter = processor.parameterState.getParameter (place.parameterID);
-        ASSERT_NE (parameter, nullptr);
-        EXPECT_TRUE (slider->isDoubleClickReturnEnabled());
-        EXPECT_NEAR (slider->getDoubleClickReturnValue(),
-                     parameter->convertFrom0to1 (parameter->getDefaultValue()), 1e-4);
-
-        EXPECT_EQ (caption->findColour (juce::Label::textColourId), inkColour);
-        EXPECT_EQ (caption->getJustificationType(), juce::Justification (juce::Justification::centred));
-        EXPECT_FLOAT_EQ (caption->getFont().getHeight(), 15.0f);
-        EXPECT_TRUE (caption->getFont().isBold());
-    }
-}
-
-// Turning a knob moves its own parameter and no other.
-TEST_F (EditorTest, EachKnobMovesItsOwnParameter)
-{
-    for (const auto& place : knobPlaces)
-    {
-        SCOPED_TRACE (place.caption);
-        auto* caption = findCaption (*editor, place.caption);
-        ASSERT_NE (caption, nullptr);
-        auto* slider = knobOf (*editor, *caption);
-        ASSERT_NE (slider, nullptr);
-
-        auto expected = allPlainValues (processor);
-        const auto before = plain (place.parameterID);
-        const auto target = slider->getMinimum() + 0.8 * (slider->getMaximum() - slider->getMinimum());
-        slider->setValue (target, juce::sendNotificationSync);
-
-        const auto moved = plain (place.parameterID);
-        EXPECT_GT (std::abs (moved - before), 0.01f) << "the parameter moved";
-        EXPECT_NEAR (moved, float (target), 0.06f) << "to the knob's value";
-
-        expected[place.parameterID] = moved;
-        const auto actual = allPlainValues (processor);
-        for (const auto& [id, value] : expected)
-            EXPECT_NEAR (actual.at (id), value, 1e-4f) << "parameter " << id;
+        EXPECT_EQ (others(), untouched) << "no other parameter moves";
     }
 }
 
 TEST_F (EditorTest, KnobsFollowTheirParameters)
 {
-    setPlain ("time", 0.3f);
-    setPlain ("pregain", 3.5f);
+    for (const auto& place : knobPlaces)
+    {
+        auto* knob = controlAt<juce::Slider> (*editor, knobBounds (place).getCentre());
+        ASSERT_NE (knob, nullptr) << place.caption;
+        auto& parameter = *processor.parameterState.getParameter (place.parameterID);
+        parameter.setValueNotifyingHost (0.62f);
+        EXPECT_NEAR (knob->valueToProportionOfLength (knob->getValue()), parameter.getValue(), 1e-6) << place.caption;
+    }
+}
 
-    auto* decay = knobOf (*editor, *findCaption (*editor, "DECAY"));
-    auto* gain = knobOf (*editor, *findCaption (*editor, "GAIN"));
-    ASSERT_NE (decay, nullptr);
-    ASSERT_NE (gain, nullptr);
-    EXPECT_NEAR (decay->getValue(), 0.3, 1e-6);
-    EXPECT_NEAR (gain->getValue(), 3.5, 1e-6);
+// Under every knob its caption, in ink and centred on the knob, whatever typeface
+// draws it.
+TEST_F (EditorTest, EachKnobIsCaptionedUnderneath)
+{
+    const auto picture = render (*editor);
+
+    for (const auto& place : knobPlaces)
+    {
+        SCOPED_TRACE (place.caption);
+        const auto box = captionBox (place);
+        auto* caption = controlAt<juce::Label> (*editor, box.getCentre());
+        ASSERT_NE (caption, nullptr);
+        EXPECT_EQ (caption->getText(), place.caption);
+
+        const auto ink = inkBounds (picture, box);
+        ASSERT_FALSE (ink.isEmpty()) << "no caption drawn";
+        EXPECT_NEAR (ink.getCentreX(), knobBounds (place).getCentreX(), 3) << "centred under the knob";
+        EXPECT_LE (darkestIn (picture, ink), 10) << "in ink";
+        // A 15 pixel font: capitals some 9 pixels high, whatever the typeface.
+        EXPECT_GE (ink.getHeight(), 7);
+        EXPECT_LE (ink.getHeight(), 11);
+    }
 }

@@ -82,8 +82,8 @@ TEST (EditorLifetime, ClosingWhileAutomatedLeavesNothingBehind)
 
     // A fresh editor still binds: it shows the values the automation left.
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    auto* freeze = findChild<juce::ToggleButton> (*editor);
-    auto* selector = findChild<juce::ComboBox> (*editor);
+    auto* freeze = controlAt<juce::ToggleButton> (*editor, freezeButtonArea.getCentre());
+    auto* selector = controlAt<juce::ComboBox> (*editor, selectorArea.getCentre());
     ASSERT_NE (freeze, nullptr);
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (freeze->getToggleState(), processor.parameterState.getRawParameterValue ("freeze")->load() > 0.5f);

@@ -3,7 +3,6 @@
 
 #include "EditorTestSupport.h"
 #include "HardwareLookAndFeel.h"
-#include "Palette.h"
 
 #include <cmath>
 
@@ -24,7 +23,7 @@ juce::Image drawKnob (int imageWidth, int imageHeight, juce::Rectangle<int> area
 {
     HardwareLookAndFeel lookAndFeel;
     juce::Slider slider;
-    auto image = blankImage (imageWidth, imageHeight, paperColour);
+    auto image = blankImage (imageWidth, imageHeight, expectedPaper);
     juce::Graphics g (image);
     lookAndFeel.drawRotarySlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                   position, arcStart, arcEnd, slider);
@@ -50,7 +49,7 @@ juce::Image drawFreezeButton (bool on, const juce::String& buttonText = "FREEZE 
     juce::ToggleButton button (buttonText);
     button.setSize (285, 38);
     button.setToggleState (on, juce::dontSendNotification);
-    auto image = blankImage (285, 38, paperColour);
+    auto image = blankImage (285, 38, expectedPaper);
     juce::Graphics g (image);
     lookAndFeel.drawToggleButton (g, button, highlighted, down);
     return image;
@@ -95,7 +94,7 @@ TEST (HardwareLookAndFeel, KnobDotFollowsTheArc)
         const auto image = drawKnob (c.width, c.height, { 0, 0, c.width, c.height }, c.position);
         const juce::Point<float> knobCentre (float (c.width) / 2.0f, float (c.height) / 2.0f);
         // Inside the face (radius 22.8) the only ink is the dot.
-        const auto dot = inkCentroid (image, offWhiteColour, knobCentre, 22.0f);
+        const auto dot = inkCentroid (image, expectedOffWhite, knobCentre, 22.0f);
 
         EXPECT_NEAR (dot.x, c.expectedCentre.x, 0.25f) << c.what;
         EXPECT_NEAR (dot.y, c.expectedCentre.y, 0.25f) << c.what;
@@ -113,16 +112,16 @@ TEST (HardwareLookAndFeel, KnobIsAnInkDiscWithAnOffWhiteFace)
         int x, y;
         juce::Colour expected;
     } probes[] = {
-        { "outside the disc, above", 40, 1, paperColour },
-        { "outside the disc, right", 78, 40, paperColour },
-        { "outside the disc, corner", 6, 6, paperColour },
-        { "ring, top", 40, 3, inkColour },
-        { "ring, top inner side", 40, 16, inkColour },
-        { "ring, right", 76, 40, inkColour },
-        { "face, just inside the ring", 40, 19, offWhiteColour },
-        { "face, centre", 40, 40, offWhiteColour },
-        { "face, right of centre", 60, 40, offWhiteColour },
-        { "dot centre at the minimum", 29, 50, inkColour },
+        { "outside the disc, above", 40, 1, expectedPaper },
+        { "outside the disc, right", 78, 40, expectedPaper },
+        { "outside the disc, corner", 6, 6, expectedPaper },
+        { "ring, top", 40, 3, expectedInk },
+        { "ring, top inner side", 40, 16, expectedInk },
+        { "ring, right", 76, 40, expectedInk },
+        { "face, just inside the ring", 40, 19, expectedOffWhite },
+        { "face, centre", 40, 40, expectedOffWhite },
+        { "face, right of centre", 60, 40, expectedOffWhite },
+        { "dot centre at the minimum", 29, 50, expectedInk },
     };
 
     for (const auto& probe : probes)
@@ -136,14 +135,14 @@ TEST (HardwareLookAndFeel, KnobUnderFourPixelsIsOnlyTheDot)
     // centred on (20 + 1.5 - 1.5 + 2, ...) = (22, 22).
     const auto image = drawKnob (44, 44, { 20, 20, 3, 3 }, 0.5f);
 
-    const auto dot = inkCentroid (image, paperColour, { 22.0f, 22.0f }, 30.0f);
+    const auto dot = inkCentroid (image, expectedPaper, { 22.0f, 22.0f }, 30.0f);
     EXPECT_NEAR (dot.x, 22.0f, 0.25f);
     EXPECT_NEAR (dot.y, 22.0f, 0.25f);
 
     float inkArea = 0.0f;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            inkArea += inkCoverage (image.getPixelAt (x, y), paperColour);
+            inkArea += inkCoverage (image.getPixelAt (x, y), expectedPaper);
     EXPECT_NEAR (inkArea, juce::MathConstants<float>::pi * 5.5f * 5.5f, 4.0f) << "a disc 11 across, nothing more";
 }
 
@@ -159,15 +158,15 @@ TEST (HardwareLookAndFeel, SelectorIsAnOutlinedWhiteBoxWithAChevron)
         int x, y;
         juce::Colour expected;
     } probes[] = {
-        { "outline, left", 1, 19, inkColour },
-        { "outline, top", 140, 1, inkColour },
-        { "outline, right", 283, 19, inkColour },
-        { "outline, bottom", 140, 36, inkColour },
-        { "body", 140, 19, paperColour },
-        { "body left of the chevron", 250, 19, paperColour },
-        { "inside the chevron's V", 268, 17, paperColour },
-        { "below the chevron's tip", 268, 27, paperColour },
-        { "right of the chevron", 280, 19, paperColour },
+        { "outline, left", 1, 19, expectedInk },
+        { "outline, top", 140, 1, expectedInk },
+        { "outline, right", 283, 19, expectedInk },
+        { "outline, bottom", 140, 36, expectedInk },
+        { "body", 140, 19, expectedPaper },
+        { "body left of the chevron", 250, 19, expectedPaper },
+        { "inside the chevron's V", 268, 17, expectedPaper },
+        { "below the chevron's tip", 268, 27, expectedPaper },
+        { "right of the chevron", 280, 19, expectedPaper },
         { "rounded corner leaves the corner undrawn", 1, 1, juce::Colours::transparentBlack },
     };
 
@@ -177,7 +176,7 @@ TEST (HardwareLookAndFeel, SelectorIsAnOutlinedWhiteBoxWithAChevron)
 
     for (const auto& point : { juce::Point<int> (268, 22), juce::Point<int> (263, 17), juce::Point<int> (272, 17),
                                juce::Point<int> (265, 19), juce::Point<int> (270, 19) })
-        EXPECT_GT (inkCoverage (image.getPixelAt (point.x, point.y), paperColour), 0.5f)
+        EXPECT_GT (inkCoverage (image.getPixelAt (point.x, point.y), expectedPaper), 0.5f)
             << "chevron at (" << point.x << ", " << point.y << ")";
 }
 
@@ -211,8 +210,8 @@ TEST (HardwareLookAndFeel, FreezeCaptionFollowsTheToggleStateNotTheButtonText)
 
     for (const auto* image : { &off, &on })
     {
-        EXPECT_TRUE (sameColour (image->getPixelAt (1, 19), inkColour)) << "outline";
-        EXPECT_TRUE (sameColour (image->getPixelAt (8, 19), paperColour)) << "body";
+        EXPECT_TRUE (sameColour (image->getPixelAt (1, 19), expectedInk)) << "outline";
+        EXPECT_TRUE (sameColour (image->getPixelAt (8, 19), expectedPaper)) << "body";
     }
 }
 
@@ -226,28 +225,36 @@ TEST (HardwareLookAndFeel, FreezeButtonIgnoresHoverAndPress)
     }
 }
 
-TEST (HardwareLookAndFeel, SetsOnlyTheSelectorAndMenuColours)
+// The list that drops down from the selector, drawn as the framework's menu draws
+// it: off-white with the item texts in ink; the item under the mouse white on the
+// dark highlight of the framework's scheme.
+TEST (HardwareLookAndFeel, DropDownListIsOffWhiteWithInkItemsAndADarkHighlight)
 {
-    const HardwareLookAndFeel lookAndFeel;
-    const juce::LookAndFeel_V4 darkScheme;
+    HardwareLookAndFeel lookAndFeel;
+    const juce::PopupMenu::Options options;
+    const juce::PopupMenu::Item item ("SUNNY TAPE");
+    const juce::Rectangle<int> plainRow (0, 4, 200, 24), hoveredRow (0, 32, 200, 24);
 
-    EXPECT_EQ (lookAndFeel.findColour (juce::ComboBox::textColourId), inkColour);
-    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), offWhiteColour);
-    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::textColourId), inkColour);
+    juce::Image image (juce::Image::ARGB, 200, 64, true);
+    {
+        juce::Graphics g (image);
+        lookAndFeel.drawPopupMenuBackgroundWithOptions (g, 200, 64, options);
+        lookAndFeel.drawPopupMenuItemWithOptions (g, plainRow, false, item, options);
+        lookAndFeel.drawPopupMenuItemWithOptions (g, hoveredRow, true, item, options);
+    }
 
-    // The hovered menu item and everything else keep the dark scheme.
-    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xFF181F22));
-    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId), juce::Colour (0xFFFFFFFF));
-    const int untouched[] = { juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
-                              juce::ComboBox::arrowColourId, juce::Label::textColourId,
-                              juce::Slider::thumbColourId, juce::ResizableWindow::backgroundColourId };
-    for (const auto id : untouched)
-        EXPECT_EQ (lookAndFeel.findColour (id), darkScheme.findColour (id)) << "colour id 0x" << std::hex << id;
-}
+    EXPECT_TRUE (sameColour (image.getPixelAt (100, 60), expectedOffWhite)) << "background below the items";
+    EXPECT_TRUE (sameColour (image.getPixelAt (190, 16), expectedOffWhite)) << "background of a plain item";
+    const auto plainText = inkBounds (image, plainRow);
+    ASSERT_FALSE (plainText.isEmpty()) << "a plain item's text";
+    EXPECT_LE (darkestIn (image, plainText), 10) << "in ink";
 
-TEST (Palette, ColoursAreTheProductsInkPaperAndOffWhite)
-{
-    EXPECT_EQ (inkColour.getARGB(), 0xFF050505u);
-    EXPECT_EQ (paperColour.getARGB(), 0xFFFFFFFFu);
-    EXPECT_EQ (offWhiteColour.getARGB(), 0xFFF8F8F5u);
+    const juce::Colour highlight (0xFF181F22);
+    EXPECT_TRUE (sameColour (image.getPixelAt (190, 44), highlight)) << image.getPixelAt (190, 44).toDisplayString (true);
+    int whiteTextPixels = 0;
+    for (int y = hoveredRow.getY(); y < hoveredRow.getBottom(); ++y)
+        for (int x = hoveredRow.getX(); x < hoveredRow.getRight(); ++x)
+            if (sameColour (image.getPixelAt (x, y), expectedPaper, 8))
+                ++whiteTextPixels;
+    EXPECT_GT (whiteTextPixels, 20) << "the hovered item's text, in white";
 }

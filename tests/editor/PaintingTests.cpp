@@ -3,9 +3,10 @@
 // that other platforms' pictures are held to as well (EditorPictureProbes), and
 // the title, whose glyphs depend on the typeface.
 
+#include "EditorFont.h"
 #include "EditorPictureProbes.h"
 #include "EditorTestSupport.h"
-#include "Palette.h"
+#include "GoldenPicture.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ std::vector<ProbeResult> failuresAmong (const std::vector<ProbeResult>& results)
 juce::Image blankPicture()
 {
     juce::Image blank (juce::Image::ARGB, 900, 560, true);
-    juce::Graphics (blank).fillAll (paperColour);
+    juce::Graphics (blank).fillAll (expectedPaper);
     return blank;
 }
 
@@ -32,6 +33,45 @@ juce::Image movedDownOnePixel (const juce::Image& picture)
     auto moved = blankPicture();
     juce::Graphics (moved).drawImageAt (picture, 0, 1);
     return moved;
+}
+
+// The picture with every text box rewritten: other words, in another typeface,
+// centred as before, or pushed `offset` pixels to the right.
+juce::Image withOtherText (const juce::Image& picture, int offset)
+{
+    auto rewritten = picture.createCopy();
+    juce::Graphics g (rewritten);
+    g.setFont (makeFont (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain));
+    for (const auto& box : editorTextBoxes())
+    {
+        g.setColour (expectedPaper);
+        g.fillRect (box.area);
+        g.setColour (expectedInk);
+        g.drawText ("XOXOX", box.area.translated (offset, 0), juce::Justification::centred, false);
+    }
+    return rewritten;
+}
+
+juce::Image recoloured (const juce::Image& picture, int levels)
+{
+    auto changed = picture.createCopy();
+    for (int y = 0; y < changed.getHeight(); ++y)
+        for (int x = 0; x < changed.getWidth(); ++x)
+        {
+            const auto pixel = changed.getPixelAt (x, y);
+            const auto shifted = juce::uint8 (std::min (255, pixel.getRed() + levels));
+            changed.setPixelAt (x, y, juce::Colour (shifted, shifted, shifted, pixel.getAlpha()));
+        }
+    return changed;
+}
+
+std::vector<juce::String> failedChecks (const juce::Image& picture, const juce::Image& golden)
+{
+    std::vector<juce::String> failed;
+    for (const auto& result : compareWithGoldenPicture (picture, golden))
+        if (! result.holds)
+            failed.push_back (result.what);
+    return failed;
 }
 } // namespace
 
@@ -109,4 +149,27 @@ TEST_F (EditorTest, TitleIsCentredInItsBoxInInk)
         for (int x = title.getX(); x < title.getRight(); ++x)
             darkest = std::min (darkest, float (image.getPixelAt (x, y).getRed()));
     EXPECT_LE (darkest, 7.0f) << "drawn in the ink colour";
+}
+
+// The comparison with the committed picture lets the typeface change and nothing
+// else: other glyphs pass, text off its centre, a knob turned, lighter ink or a
+// picture one pixel lower do not.
+TEST_F (EditorTest, GoldenPictureComparisonLetsOnlyTheTypefaceChange)
+{
+    const auto golden = render (*editor);
+
+    EXPECT_TRUE (failedChecks (golden, golden).empty());
+    EXPECT_TRUE (failedChecks (withOtherText (golden, 0), golden).empty()) << "other glyphs, centred";
+
+    const auto offCentre = failedChecks (withOtherText (golden, 8), golden);
+    EXPECT_EQ (offCentre.size(), editorTextBoxes().size()) << "every text 8 pixels right of its centre";
+
+    processor.parameterState.getParameter ("wet")->setValueNotifyingHost (0.9f);
+    const auto turned = failedChecks (render (*editor), golden);
+    ASSERT_EQ (turned.size(), 1u) << "the WET knob turned";
+    EXPECT_EQ (turned.front(), "every pixel outside the text boxes");
+
+    EXPECT_FALSE (failedChecks (recoloured (golden, goldenChannelTolerance + 4), golden).empty()) << "lighter ink";
+    EXPECT_FALSE (failedChecks (movedDownOnePixel (golden), golden).empty()) << "one pixel lower";
+    EXPECT_FALSE (failedChecks (golden.rescaled (450, 280), golden).empty()) << "another size";
 }

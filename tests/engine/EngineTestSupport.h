@@ -2,13 +2,17 @@
 
 #include "EngineControls.h"
 #include "FlushDenormalsScope.h"
+#include "ReverbEngine.h"
 #include "StereoFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace enginetest
@@ -71,64 +75,78 @@ namespace enginetest
         }
     }
 
-    // Every field of two engine-like records, bit for bit (floats by their bit patterns).
+    // Values of one field, bit for bit (floats by their bit patterns).
+    inline bool sameValue (float a, float b) { return bitsOf (a) == bitsOf (b); }
+    inline bool sameValue (double a, double b) { return bitsOf (a) == bitsOf (b); }
+    inline bool sameValue (int32_t a, int32_t b) { return a == b; }
+    inline bool sameValue (bool a, bool b) { return a == b; }
+    inline bool sameValue (const std::array<int16_t, 16384>& a, const std::array<int16_t, 16384>& b) { return a == b; }
+    inline bool sameValue (const std::vector<StereoFrame>& a, const std::vector<StereoFrame>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (bitsOf (a[i].left) != bitsOf (b[i].left) || bitsOf (a[i].right) != bitsOf (b[i].right))
+                return false;
+        return true;
+    }
+
+    template <typename Value>
+    struct EngineField
+    {
+        const char* name;
+        Value ReverbEngine::*member;
+    };
+
+    template <typename Value>
+    constexpr EngineField<Value> field (const char* name, Value ReverbEngine::*member)
+    {
+        return { name, member };
+    }
+
+    // Every field of the engine's record, which sameState compares.
+    inline constexpr auto engineFields = std::make_tuple (
+        field ("delayMemory", &ReverbEngine::delayMemory), field ("preDelayLine", &ReverbEngine::preDelayLine),
+        field ("modulationLine", &ReverbEngine::modulationLine), field ("writeHead", &ReverbEngine::writeHead),
+        field ("preDelayWriteIndex", &ReverbEngine::preDelayWriteIndex),
+        field ("modulationWriteIndex", &ReverbEngine::modulationWriteIndex),
+        field ("preDelaySamples", &ReverbEngine::preDelaySamples), field ("holdCounter", &ReverbEngine::holdCounter),
+        field ("freezeBurstRemaining", &ReverbEngine::freezeBurstRemaining),
+        field ("sampleRate", &ReverbEngine::sampleRate), field ("dryGain", &ReverbEngine::dryGain),
+        field ("wetGain", &ReverbEngine::wetGain), field ("inputGain", &ReverbEngine::inputGain),
+        field ("decay", &ReverbEngine::decay), field ("diffusion", &ReverbEngine::diffusion),
+        field ("damping", &ReverbEngine::damping), field ("sizeScale", &ReverbEngine::sizeScale),
+        field ("preDelayMs", &ReverbEngine::preDelayMs), field ("lowCutHz", &ReverbEngine::lowCutHz),
+        field ("modAmount", &ReverbEngine::modAmount), field ("quality", &ReverbEngine::quality),
+        field ("freeze", &ReverbEngine::freeze), field ("dampStateA", &ReverbEngine::dampStateA),
+        field ("dampStateB", &ReverbEngine::dampStateB), field ("lfoPhaseA", &ReverbEngine::lfoPhaseA),
+        field ("lfoPhaseB", &ReverbEngine::lfoPhaseB), field ("modulationPhase", &ReverbEngine::modulationPhase),
+        field ("lfoCosA", &ReverbEngine::lfoCosA), field ("lfoCosB", &ReverbEngine::lfoCosB),
+        field ("lowCutCoeff", &ReverbEngine::lowCutCoeff), field ("lowCutPrevIn", &ReverbEngine::lowCutPrevIn),
+        field ("lowCutPrevOut", &ReverbEngine::lowCutPrevOut), field ("heldLeft", &ReverbEngine::heldLeft),
+        field ("heldRight", &ReverbEngine::heldRight));
+
+    // A field added to the engine and not to the list above changes the record's size
+    // and stops the build here, so the exact comparisons never silently skip it. The
+    // record's only padding is the 3 bytes after `freeze`.
+    inline constexpr std::size_t listedBytes = std::apply (
+        [] (auto... fields) { return (sizeof (std::declval<ReverbEngine>().*(fields.member)) + ...); }, engineFields);
+    static_assert (sizeof (ReverbEngine) == listedBytes + 3,
+                   "ReverbEngine's fields changed: list every field in engineFields");
+
+    // Every field of two engine records (the engine's or the reference model's), bit for bit.
     template <typename A, typename B>
     ::testing::AssertionResult sameState (const A& a, const B& b)
     {
-        auto fail = [] (const char* field) { return ::testing::AssertionFailure() << "field " << field << " differs"; };
-        if (std::memcmp (a.delayMemory.data(), b.delayMemory.data(), sizeof (int16_t) * a.delayMemory.size()) != 0)
-            return fail ("delayMemory");
-        auto sameFrames = [] (const std::vector<StereoFrame>& x, const std::vector<StereoFrame>& y) {
-            if (x.size() != y.size())
-                return false;
-            for (std::size_t i = 0; i < x.size(); ++i)
-                if (bitsOf (x[i].left) != bitsOf (y[i].left) || bitsOf (x[i].right) != bitsOf (y[i].right))
-                    return false;
-            return true;
-        };
-        if (! sameFrames (a.preDelayLine, b.preDelayLine))
-            return fail ("preDelayLine");
-        if (! sameFrames (a.modulationLine, b.modulationLine))
-            return fail ("modulationLine");
-#define ENGINETEST_SAME_INT(field) \
-    if (a.field != b.field)        \
-        return fail (#field);
-#define ENGINETEST_SAME_BITS(field)           \
-    if (bitsOf (a.field) != bitsOf (b.field)) \
-        return fail (#field);
-        ENGINETEST_SAME_INT (writeHead)
-        ENGINETEST_SAME_INT (preDelayWriteIndex)
-        ENGINETEST_SAME_INT (modulationWriteIndex)
-        ENGINETEST_SAME_INT (preDelaySamples)
-        ENGINETEST_SAME_INT (holdCounter)
-        ENGINETEST_SAME_INT (freezeBurstRemaining)
-        ENGINETEST_SAME_BITS (sampleRate)
-        ENGINETEST_SAME_BITS (dryGain)
-        ENGINETEST_SAME_BITS (wetGain)
-        ENGINETEST_SAME_BITS (inputGain)
-        ENGINETEST_SAME_BITS (decay)
-        ENGINETEST_SAME_BITS (diffusion)
-        ENGINETEST_SAME_BITS (damping)
-        ENGINETEST_SAME_BITS (sizeScale)
-        ENGINETEST_SAME_BITS (preDelayMs)
-        ENGINETEST_SAME_BITS (lowCutHz)
-        ENGINETEST_SAME_BITS (modAmount)
-        ENGINETEST_SAME_INT (quality)
-        ENGINETEST_SAME_INT (freeze)
-        ENGINETEST_SAME_BITS (dampStateA)
-        ENGINETEST_SAME_BITS (dampStateB)
-        ENGINETEST_SAME_BITS (lfoPhaseA)
-        ENGINETEST_SAME_BITS (lfoPhaseB)
-        ENGINETEST_SAME_BITS (modulationPhase)
-        ENGINETEST_SAME_BITS (lfoCosA)
-        ENGINETEST_SAME_BITS (lfoCosB)
-        ENGINETEST_SAME_BITS (lowCutCoeff)
-        ENGINETEST_SAME_BITS (lowCutPrevIn)
-        ENGINETEST_SAME_BITS (lowCutPrevOut)
-        ENGINETEST_SAME_BITS (heldLeft)
-        ENGINETEST_SAME_BITS (heldRight)
-#undef ENGINETEST_SAME_INT
-#undef ENGINETEST_SAME_BITS
+        const ReverbEngine& x = a;
+        const ReverbEngine& y = b;
+        const char* differing = nullptr;
+        std::apply ([&] (auto... fields) {
+            ((differing == nullptr && ! sameValue (x.*(fields.member), y.*(fields.member)) ? differing = fields.name : nullptr),
+             ...);
+        }, engineFields);
+        if (differing != nullptr)
+            return ::testing::AssertionFailure() << "field " << differing << " differs";
         return ::testing::AssertionSuccess();
     }
 

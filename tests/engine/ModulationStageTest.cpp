@@ -51,18 +51,25 @@ namespace
         }
     }
 
-    // The chorus rate is worked out in single precision and only the division by the rate
-    // is done in double precision (unlike the network's oscillators).
-    TEST (ModulationStage, PhaseIncrementIsASinglePrecisionRateOverTheSampleRate)
+    // The chorus's phase step, a rate worked out in single precision over a rate in double
+    // precision, matches the plain model to the bit after a single frame, at every amount
+    // and rate: an ulp lost here drifts far too slowly to surface in a block's output.
+    TEST (ModulationStage, PhaseStepMatchesTheModelToTheBit)
     {
-        for (float amount : { 0.25f, 0.5f, 0.6f, 1.0f })
-        {
-            ReverbEngine engine;
-            engine.prepare (48000.0);
-            engine.modAmount = amount;
-            runEngineChorus (engine, silence (1));
-            EXPECT_EQ (engine.modulationPhase, static_cast<float> (static_cast<double> (amount * 1.05f + 0.22f) / 48000.0)) << amount;
-        }
+        for (double rate : { 44100.0, 48000.0, 96000.0 })
+            for (int percent = 1; percent <= 100; ++percent)
+            {
+                const float amount = static_cast<float> (percent) / 100.0f;
+                ReverbEngine engine;
+                ReferenceReverb reference;
+                engine.prepare (rate);
+                reference.prepare (rate);
+                engine.modAmount = amount;
+                reference.modAmount = amount;
+                runEngineChorus (engine, silence (1));
+                reference.modulate ({});
+                EXPECT_EQ (bitsOf (engine.modulationPhase), bitsOf (reference.modulationPhase)) << rate << " Hz, amount " << amount;
+            }
     }
 
     // Full scale on both channels over a silent history: half the dry frame times 0.92.

@@ -2,6 +2,7 @@
 // keeps and what it silences.
 
 #include "EngineTestSupport.h"
+#include "ReferenceReverb.h"
 #include "ReverbEngine.h"
 
 #include <gtest/gtest.h>
@@ -13,30 +14,34 @@ namespace
 {
     using namespace enginetest;
 
-    struct RingSizes
+    // The rings are sized for the rate, down to the floors of two pre-delay frames and eight
+    // chorus frames: prepared at each rate and run with the longest pre-delay and the widest
+    // sweep, the engine matches the plain model to the bit, ring sizes included.
+    TEST (Prepare, RingsFollowTheRate)
     {
-        double rate;
-        std::size_t preDelayFrames;
-        std::size_t modulationFrames;
-    };
+        FlushDenormalsScope denormals;
+        for (double rate : { 2.0, 32000.0, 44100.0, 48000.0, 192000.0 })
+        {
+            SCOPED_TRACE (rate);
+            ReverbEngine engine;
+            ReferenceReverb reference;
+            engine.prepare (rate);
+            reference.prepare (rate);
+            ASSERT_TRUE (sameState (engine, reference));
 
-    class PrepareRingSizes : public ::testing::TestWithParam<RingSizes>
-    {
-    };
-
-    TEST_P (PrepareRingSizes, FollowTheRate)
-    {
-        ReverbEngine engine;
-        engine.prepare (GetParam().rate);
-        EXPECT_EQ (engine.preDelayLine.size(), GetParam().preDelayFrames);
-        EXPECT_EQ (engine.modulationLine.size(), GetParam().modulationFrames);
+            ParameterSnapshot longest;
+            longest[Parameter::predelay] = 250.0f;
+            longest[Parameter::mod] = 1.0f;
+            applyToEngine (longest, engine);
+            applyToEngine (longest, reference);
+            auto a = noise (20000, 0.5f, 12);
+            auto b = a;
+            processInBlocks (engine, a, 512);
+            processInBlocks (reference, b, 512);
+            EXPECT_TRUE (sameSignal (a, b));
+            EXPECT_TRUE (sameState (engine, reference));
+        }
     }
-
-    INSTANTIATE_TEST_SUITE_P (Rates, PrepareRingSizes,
-                              ::testing::Values (RingSizes { 32000.0, 8002, 1924 }, RingSizes { 44100.0, 11027, 2650 },
-                                                 RingSizes { 48000.0, 12002, 2884 }, RingSizes { 192000.0, 48002, 11524 },
-                                                 // the floors: two pre-delay frames, eight chorus frames
-                                                 RingSizes { 2.0, 2, 8 }));
 
     // A rate the rings cannot be sized for behaves exactly like 32 kHz, down to the output.
     TEST (Prepare, UnusableRatesActAs32kHz)

@@ -1,6 +1,7 @@
 // Paths through the network: impulse arrival times per size, and freeze sustaining a tail.
 
 #include "EngineTestSupport.h"
+#include "ReferenceReverb.h"
 #include "SignalEnergy.h"
 #include "ReverbEngine.h"
 
@@ -70,21 +71,28 @@ namespace
             ImpulseCase { 0.35f, 10.0f, 480 + 1608, 480 + 1568 }));
 
     // Each oscillator's increment is rounded to single precision once, from a double
-    // expression: a single-precision product first would move some increments by an ulp,
-    // a drift that takes far too long to surface in the output to be caught there.
-    TEST (NetworkOscillators, IncrementsAreRoundedOnceFromDoublePrecision)
+    // expression; after a single sample the oscillators match the plain model to the bit.
+    // A single-precision product first would move some increments by an ulp, a drift that
+    // takes far too long to surface in the output to be caught there.
+    TEST (NetworkOscillators, FirstStepMatchesTheModelToTheBit)
     {
-        for (double rate : { 44100.0, 48000.0 })
-            for (float amount : { 0.0f, 0.5f, 0.6f, 1.0f })
+        for (double rate : { 44100.0, 48000.0, 96000.0 })
+            for (int percent = 0; percent <= 100; ++percent)
             {
+                const float amount = static_cast<float> (percent) / 100.0f;
                 ReverbEngine engine;
+                ReferenceReverb reference;
                 engine.prepare (rate);
+                reference.prepare (rate);
                 engine.modAmount = amount;
-                StereoFrame frame {};
+                reference.modAmount = amount;
+                StereoFrame frame {}, referenceFrame {};
                 engine.process (&frame, 1);
-                EXPECT_EQ (engine.lfoPhaseA, static_cast<float> ((static_cast<double> (amount) * 0.85 + 0.15) / rate)) << amount;
-                EXPECT_EQ (engine.lfoPhaseB, static_cast<float> ((static_cast<double> (amount) * 0.45 + 0.09) / rate)) << amount;
-                EXPECT_EQ (engine.lfoCosA, std::cos (6.2831855f * engine.lfoPhaseA));
+                reference.process (&referenceFrame, 1);
+                EXPECT_EQ (bitsOf (engine.lfoPhaseA), bitsOf (reference.lfoPhaseA)) << rate << " Hz, amount " << amount;
+                EXPECT_EQ (bitsOf (engine.lfoPhaseB), bitsOf (reference.lfoPhaseB)) << rate << " Hz, amount " << amount;
+                EXPECT_EQ (bitsOf (engine.lfoCosA), bitsOf (reference.lfoCosA)) << rate << " Hz, amount " << amount;
+                EXPECT_EQ (bitsOf (engine.lfoCosB), bitsOf (reference.lfoCosB)) << rate << " Hz, amount " << amount;
             }
     }
 

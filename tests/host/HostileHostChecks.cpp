@@ -9,6 +9,7 @@
 #include "CheckRunner.h"
 #include "ChunkedStream.h"
 #include "HashedParameterId.h"
+#include "StereoProcessData.h"
 #include "TestSignal.h"
 #include "Vst3Instance.h"
 #include "Vst3Module.h"
@@ -348,21 +349,8 @@ void checkNonFiniteParameterValues (CheckRunner& checks, const Factory& module)
 // Processes one block of numSamples straight from the given channel buffers.
 tresult processRaw (Vst3Instance& instance, float* left, float* right, int32 numSamples)
 {
-    float* inputs[] = { left, right };
-    float* outputs[] = { left, right };
-    Vst::AudioBusBuffers inputBus, outputBus;
-    inputBus.numChannels = outputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputs;
-    outputBus.channelBuffers32 = outputs;
-
-    Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = numSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-    return instance.processor->process (data);
+    StereoProcessData data;
+    return instance.processor->process (data.forBlock (left, right, left, right, numSamples));
 }
 
 void checkLongBlocks (CheckRunner& checks, const Factory& module)

@@ -3,6 +3,7 @@
 
 #include "CheckRunner.h"
 #include "HashedParameterId.h"
+#include "Vst3ClassIds.h"
 #include "Vst3Instance.h"
 #include "Vst3Module.h"
 
@@ -18,22 +19,16 @@ using namespace Steinberg;
 
 namespace
 {
-constexpr uint32 fourCharCode (const char (&text)[5])
-{
-    return (uint32 (uint8 (text[0])) << 24) | (uint32 (uint8 (text[1])) << 16)
-         | (uint32 (uint8 (text[2])) << 8) | uint32 (uint8 (text[3]));
-}
-
 struct ExpectedClass
 {
     const char* category;
-    uint32 word1, word2;
+    velunor::vst3::ClassIdWords id;
     const char* subCategories;
 };
 
 const ExpectedClass expectedClasses[] = {
-    { "Audio Module Class", 0xABCDEF01u, 0x9182FAEBu, "Fx" },
-    { "Component Controller Class", 0xABCDEF01u, 0x1234ABCDu, "Fx" },
+    { "Audio Module Class", velunor::vst3::audioModuleClass, "Fx" },
+    { "Component Controller Class", velunor::vst3::controllerClass, "Fx" },
 };
 
 const char* const parameterOrder[] = { "dry", "wet", "size", "time", "predelay", "tone",
@@ -88,10 +83,10 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
         // The SDK stores the words in the platform's order; compare the words.
         uint32 words[4] {};
         FUID::fromTUID (record.cid).to4Int (words[0], words[1], words[2], words[3]);
-        checks.equal (words[0], expected.word1, where + "class ID word 1");
-        checks.equal (words[1], expected.word2, where + "class ID word 2");
-        checks.equal (words[2], fourCharCode ("Otrl"), where + "class ID word 3 is the manufacturer code");
-        checks.equal (words[3], fourCharCode ("VeLo"), where + "class ID word 4 is the plug-in code");
+        checks.equal (words[0], expected.id.word1, where + "class ID word 1");
+        checks.equal (words[1], expected.id.word2, where + "class ID word 2");
+        checks.equal (words[2], expected.id.word3, where + "class ID word 3 is the manufacturer code");
+        checks.equal (words[3], expected.id.word4, where + "class ID word 4 is the plug-in code");
 
 #if COM_COMPATIBLE
         checks.check (std::memcmp (record.cid + 8, "OtrlVeLo", 8) == 0, where + "class ID bytes 8 to 15 spell OtrlVeLo");

@@ -6,7 +6,7 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 add_executable(velunor_resource_checks ResourceChecks.cpp VersionResource.cpp)
-target_link_libraries(velunor_resource_checks PRIVATE velunor_test_host velunor_warnings version)
+target_link_libraries(velunor_resource_checks PRIVATE velunor_module_expectations velunor_warnings version)
 add_dependencies(velunor_resource_checks Velunor_VST3)
 
 set(wine_environment
@@ -35,7 +35,14 @@ set_tests_properties(windows.wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_p
 
 add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_bundle}")
 add_test(NAME windows.module.resources COMMAND velunor_resource_checks "${module_bundle}")
-set(wine_tests windows.module.host_view windows.module.resources)
+# The Windows module shows hosts the very parameters the golden listing holds.
+add_test(NAME windows.module.parameter_listing
+    COMMAND "${CMAKE_COMMAND}"
+        "-DLAUNCHER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+        "-DLISTING=$<TARGET_FILE:velunor_parameter_listing>" "-DMODULE=${module_bundle}"
+        "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/parameters-windows.txt" "-DGOLDEN=${VELUNOR_PARAMETER_LISTING}"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/CheckParameterListing.cmake")
+set(wine_tests windows.module.host_view windows.module.resources windows.module.parameter_listing)
 
 add_test(NAME windows.module.exports_and_imports
     COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DMODULE=$<TARGET_FILE:Velunor_VST3>"
@@ -63,7 +70,8 @@ set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
 # Everything the tests above run, and nothing else of the cross build.
 add_custom_target(velunor_windows_checks)
-add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks)
+add_dependencies(velunor_windows_checks Velunor_VST3 velunor_module_checks velunor_render velunor_resource_checks
+    velunor_parameter_listing)
 
 # The editor drawn under Wine and checked at its pixel probes.
 include(WindowsEditorTests.cmake)
@@ -72,9 +80,8 @@ include(WindowsEditorTests.cmake)
 # characters, the four-lane Q12 access), checked for every float they take against this
 # C runtime's maths, which rounds differently from the GNU C library's in places.
 add_executable(velunor_exact_maths_checks "${PROJECT_SOURCE_DIR}/tests/engine/ExactMathsChecks.cpp")
-target_include_directories(velunor_exact_maths_checks PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
-target_link_libraries(velunor_exact_maths_checks PRIVATE velunor_engine velunor_warnings)
-target_compile_options(velunor_exact_maths_checks PRIVATE -ffp-contract=off -fno-fast-math)
+target_link_libraries(velunor_exact_maths_checks PRIVATE velunor_engine velunor_reference_reverb velunor_warnings)
+target_compile_options(velunor_exact_maths_checks PRIVATE ${VELUNOR_ENGINE_FP_FLAGS})
 add_test(NAME windows.engine.exact_maths COMMAND velunor_exact_maths_checks)
 set_tests_properties(windows.engine.exact_maths PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)

@@ -18,75 +18,89 @@ ReverbEngine preparedEngine (double sampleRate)
 }
 } // namespace
 
-TEST (EngineControls, DefaultsBecomeTheEngineControls)
+// Each parameter's plain value and the engine control it becomes, the others at
+// their defaults: the defaults themselves, values inside the ranges, and values
+// past what the engine is built for, which are clamped. Known answers, not the
+// mapping's own arithmetic; `tolerance` 0 asks for the exact value.
+TEST (EngineControls, ParameterValuesBecomeEngineControls)
 {
-    auto engine = preparedEngine (48000.0);
-    applyToEngine ({}, engine);
+    using Control = float (*) (const ReverbEngine&);
+    const Control dryGain = [] (const ReverbEngine& e) { return e.dryGain; };
+    const Control wetGain = [] (const ReverbEngine& e) { return e.wetGain; };
+    const Control sizeScale = [] (const ReverbEngine& e) { return e.sizeScale; };
+    const Control decay = [] (const ReverbEngine& e) { return e.decay; };
+    const Control preDelayMs = [] (const ReverbEngine& e) { return e.preDelayMs; };
+    const Control preDelaySamples = [] (const ReverbEngine& e) { return float (e.preDelaySamples); };
+    const Control damping = [] (const ReverbEngine& e) { return e.damping; };
+    const Control diffusion = [] (const ReverbEngine& e) { return e.diffusion; };
+    const Control lowCutHz = [] (const ReverbEngine& e) { return e.lowCutHz; };
+    const Control lowCutCoeff = [] (const ReverbEngine& e) { return e.lowCutCoeff; };
+    const Control inputGain = [] (const ReverbEngine& e) { return e.inputGain; };
+    const Control modAmount = [] (const ReverbEngine& e) { return e.modAmount; };
 
-    EXPECT_EQ (engine.dryGain, 1.0f);
-    EXPECT_EQ (engine.wetGain, 0.35f);
-    EXPECT_EQ (engine.sizeScale, 0.75f * 0.65f + 0.35f);
-    EXPECT_EQ (engine.decay, 0.75f);
-    EXPECT_EQ (engine.preDelayMs, 0.0f);
-    EXPECT_EQ (engine.preDelaySamples, 0);
-    EXPECT_EQ (engine.damping, 1.0f - 0.45f);
-    EXPECT_EQ (engine.diffusion, 0.7f);
-    EXPECT_EQ (engine.lowCutHz, 80.0f);
-    EXPECT_EQ (engine.lowCutCoeff, ReverbEngine::lowCutCoefficient (80.0f, 48000.0));
-    EXPECT_EQ (engine.inputGain, 0.2f);
-    EXPECT_FALSE (engine.freeze);
-    EXPECT_EQ (engine.modAmount, 0.0f);
-    EXPECT_EQ (engine.quality, 1);
-}
-
-TEST (EngineControls, ValuesAreClampedToWhatTheEngineIsBuiltFor)
-{
     struct Case
     {
-        const char* what;
-        void (*set) (ParameterSnapshot&);
-        float (*control) (const ReverbEngine&);
+        Parameter parameter;
+        float value;
+        Control control;
         float expected;
+        float tolerance;
     };
-
     const Case cases[] = {
-        { "size 0", [] (ParameterSnapshot& v) { v[Parameter::size] = 0.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 0.35f },
-        { "size 1", [] (ParameterSnapshot& v) { v[Parameter::size] = 1.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 1.0f },
-        { "size 7", [] (ParameterSnapshot& v) { v[Parameter::size] = 7.0f; }, [] (const ReverbEngine& e) { return e.sizeScale; }, 1.0f },
-        { "tone 1", [] (ParameterSnapshot& v) { v[Parameter::tone] = 1.0f; }, [] (const ReverbEngine& e) { return e.damping; }, 0.0f },
-        { "tone 0", [] (ParameterSnapshot& v) { v[Parameter::tone] = 0.0f; }, [] (const ReverbEngine& e) { return e.damping; }, 1.0f },
-        { "lowcut 5", [] (ParameterSnapshot& v) { v[Parameter::lowcut] = 5.0f; }, [] (const ReverbEngine& e) { return e.lowCutHz; }, 20.0f },
-        { "lowcut 5000", [] (ParameterSnapshot& v) { v[Parameter::lowcut] = 5000.0f; }, [] (const ReverbEngine& e) { return e.lowCutHz; }, 1000.0f },
-        { "time 0.999", [] (ParameterSnapshot& v) { v[Parameter::time] = 0.999f; }, [] (const ReverbEngine& e) { return e.decay; }, 0.9f },
-        { "time 0.9", [] (ParameterSnapshot& v) { v[Parameter::time] = 0.9f; }, [] (const ReverbEngine& e) { return e.decay; }, 0.9f },
-        { "dry 3", [] (ParameterSnapshot& v) { v[Parameter::dry] = 3.0f; }, [] (const ReverbEngine& e) { return e.dryGain; }, 2.0f },
-        { "wet -1", [] (ParameterSnapshot& v) { v[Parameter::wet] = -1.0f; }, [] (const ReverbEngine& e) { return e.wetGain; }, 0.0f },
-        { "pregain 9", [] (ParameterSnapshot& v) { v[Parameter::pregain] = 9.0f; }, [] (const ReverbEngine& e) { return e.inputGain; }, 4.0f },
-        { "diffusion -2", [] (ParameterSnapshot& v) { v[Parameter::diffusion] = -2.0f; }, [] (const ReverbEngine& e) { return e.diffusion; }, 0.0f },
-        { "mod 1.5", [] (ParameterSnapshot& v) { v[Parameter::mod] = 1.5f; }, [] (const ReverbEngine& e) { return e.modAmount; }, 1.0f },
-        { "predelay 300", [] (ParameterSnapshot& v) { v[Parameter::predelay] = 300.0f; }, [] (const ReverbEngine& e) { return e.preDelayMs; }, 250.0f },
+        // The defaults.
+        { Parameter::dry, 1.0f, dryGain, 1.0f, 0 },
+        { Parameter::wet, 0.35f, wetGain, 0.35f, 0 },
+        { Parameter::size, 0.75f, sizeScale, 0.8375f, 1e-7f },
+        { Parameter::time, 0.75f, decay, 0.75f, 0 },
+        { Parameter::predelay, 0.0f, preDelaySamples, 0.0f, 0 },
+        { Parameter::tone, 0.45f, damping, 0.55f, 1e-7f },
+        { Parameter::diffusion, 0.7f, diffusion, 0.7f, 0 },
+        { Parameter::lowcut, 80.0f, lowCutHz, 80.0f, 0 },
+        { Parameter::lowcut, 80.0f, lowCutCoeff, 0.98964f, 5e-6f },
+        { Parameter::pregain, 0.2f, inputGain, 0.2f, 0 },
+        { Parameter::mod, 0.0f, modAmount, 0.0f, 0 },
+        // Inside the ranges.
+        { Parameter::size, 0.0f, sizeScale, 0.35f, 0 },
+        { Parameter::size, 1.0f, sizeScale, 1.0f, 0 },
+        { Parameter::tone, 0.0f, damping, 1.0f, 0 },
+        { Parameter::tone, 1.0f, damping, 0.0f, 0 },
+        { Parameter::time, 0.9f, decay, 0.9f, 0 },
+        { Parameter::predelay, 40.0f, preDelaySamples, 1920.0f, 0 },
+        { Parameter::lowcut, 1000.0f, lowCutCoeff, 0.88425f, 5e-6f },
+        // Past what the engine is built for.
+        { Parameter::size, 7.0f, sizeScale, 1.0f, 0 },
+        { Parameter::time, 0.999f, decay, 0.9f, 0 },
+        { Parameter::lowcut, 5.0f, lowCutHz, 20.0f, 0 },
+        { Parameter::lowcut, 5.0f, lowCutCoeff, 0.99739f, 5e-6f },
+        { Parameter::lowcut, 5000.0f, lowCutHz, 1000.0f, 0 },
+        { Parameter::dry, 3.0f, dryGain, 2.0f, 0 },
+        { Parameter::wet, -1.0f, wetGain, 0.0f, 0 },
+        { Parameter::pregain, 9.0f, inputGain, 4.0f, 0 },
+        { Parameter::diffusion, -2.0f, diffusion, 0.0f, 0 },
+        { Parameter::mod, 1.5f, modAmount, 1.0f, 0 },
+        { Parameter::predelay, 300.0f, preDelayMs, 250.0f, 0 },
+        { Parameter::predelay, 300.0f, preDelaySamples, 12000.0f, 0 },
     };
 
     for (const auto& c : cases)
     {
         auto engine = preparedEngine (48000.0);
         ParameterSnapshot values;
-        c.set (values);
+        values[c.parameter] = c.value;
         applyToEngine (values, engine);
-        EXPECT_EQ (c.control (engine), c.expected) << c.what;
-    }
 
-    auto engine = preparedEngine (48000.0);
-    ParameterSnapshot values;
-    values[Parameter::lowcut] = 5.0f;
-    applyToEngine (values, engine);
-    EXPECT_EQ (engine.lowCutCoeff, ReverbEngine::lowCutCoefficient (20.0f, 48000.0));
+        const auto what = std::string (velunor::idOf (c.parameter)) + " = " + std::to_string (c.value);
+        if (c.tolerance == 0)
+            EXPECT_EQ (c.control (engine), c.expected) << what;
+        else
+            EXPECT_NEAR (c.control (engine), c.expected, c.tolerance) << what;
+    }
 }
 
 TEST (EngineControls, QualityRoundsToTheNearestCharacter)
 {
     struct Case { float value; int32_t mode; };
-    const Case cases[] = { { 2.5f, 3 }, { 1.49f, 1 }, { -0.6f, 0 }, { 0.5f, 1 }, { 3.7f, 3 }, { 2.0f, 2 } };
+    const Case cases[] = { { 1.0f, 1 }, { 2.5f, 3 }, { 1.49f, 1 }, { -0.6f, 0 }, { 0.5f, 1 }, { 3.7f, 3 }, { 2.0f, 2 } };
 
     for (const auto& c : cases)
     {

@@ -1,41 +1,17 @@
+// What the processor answers that a VST3 host does not show: its name, the bus
+// layouts it takes when asked directly, program calls that change nothing, and
+// the shortened texts a narrow display asks for. What a VST3 host does see (buses,
+// tail, latency, programs, every parameter's ID, range, default and texts) is held
+// to tests/host/golden/parameters.txt by module.parameter_listing.
+
 #include "CorvanelAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-TEST (ProcessorAnswers, WhatTheHostIsTold)
+TEST (ProcessorAnswers, IsCalledVelunor)
 {
     CorvanelAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Velunor");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 8.0);
-    EXPECT_FALSE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
-    EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
-    EXPECT_EQ (processor.getProgramName (5), "");
-    EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_EQ (processor.getBypassParameter(), nullptr);
-    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
-
-    processor.setCurrentProgram (3);
-    processor.changeProgramName (0, "renamed");
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
-}
-
-TEST (ProcessorAnswers, OneStereoBusEachWay)
-{
-    CorvanelAudioProcessor processor;
-    ASSERT_EQ (processor.getBusCount (true), 1);
-    ASSERT_EQ (processor.getBusCount (false), 1);
-    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
-    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
-    EXPECT_EQ (processor.getChannelLayoutOfBus (true, 0), juce::AudioChannelSet::stereo());
-    EXPECT_EQ (processor.getChannelLayoutOfBus (false, 0), juce::AudioChannelSet::stereo());
-    EXPECT_TRUE (processor.getBus (true, 0)->isEnabledByDefault());
-    EXPECT_TRUE (processor.getBus (false, 0)->isEnabledByDefault());
 }
 
 TEST (ProcessorAnswers, OnlyStereoInAndOutIsSupported)
@@ -66,11 +42,36 @@ TEST (ProcessorAnswers, OnlyStereoInAndOutIsSupported)
     }
 }
 
-TEST (ProcessorAnswers, CreatesItsEditor)
+// There is one unnamed program; choosing or renaming programs changes nothing,
+// and no parameter moves.
+TEST (ProcessorAnswers, ProgramCallsChangeNothing)
 {
     CorvanelAudioProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 900);
-    EXPECT_EQ (editor->getHeight(), 560);
+    juce::MemoryBlock before;
+    processor.getStateInformation (before);
+
+    processor.setCurrentProgram (3);
+    processor.changeProgramName (0, "renamed");
+
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    for (const int index : { 0, 1, 5, -1 })
+        EXPECT_EQ (processor.getProgramName (index), "") << "program " << index;
+
+    juce::MemoryBlock after;
+    processor.getStateInformation (after);
+    EXPECT_EQ (after, before);
+}
+
+// A host with little room asks a continuous parameter for a shorter text: the
+// printed value cut short, never rounded again or given a unit.
+TEST (ProcessorAnswers, AShorterTextIsThePrintedValueCut)
+{
+    CorvanelAudioProcessor processor;
+    auto& predelay = *processor.parameterState.getParameter ("predelay");
+    const auto position = predelay.convertTo0to1 (176.77f);
+
+    EXPECT_EQ (predelay.getText (position, 100), "176.8");
+    EXPECT_EQ (predelay.getText (position, 4), "176.");
+    EXPECT_EQ (predelay.getText (position, 3), "176");
 }

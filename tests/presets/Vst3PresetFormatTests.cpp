@@ -62,12 +62,6 @@ TEST (Vst3PresetFormat, ReadsBackWhatItWrites)
     }
 }
 
-TEST (Vst3PresetFormat, ClassIdTextIsTheFourWordsInHexadecimal)
-{
-    EXPECT_EQ (Vst3PresetFormat::classIdText (0xABCDEF01, 0x9182FAEB, 0x4F74726C, 0x56654C6F), classId);
-    EXPECT_EQ (Vst3PresetFormat::classIdText (0, 1, 0x10, 0xFFFFFFFF), "00000000" "00000001" "00000010" "FFFFFFFF");
-}
-
 TEST (Vst3PresetFormat, ReadsChunksInAnyOrderAndSkipsOthers)
 {
     // Header, an "Info" chunk, the state, then the list naming "Info" first.

@@ -1,5 +1,5 @@
-// Two names for one file, by any spelling, and folders where a file is to be
-// written, on a real folder tree.
+// Two names for one file, by any spelling, and anything but a regular file where a
+// file is to be written, on a real folder tree.
 
 #include "NamedFiles.h"
 
@@ -9,12 +9,18 @@
 #include <fstream>
 #include <random>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace
 {
 namespace fs = std::filesystem;
 
 // A folder holding in.wav, out.wav, a folder sub/ with a file in it, an empty
-// folder empty/, a link to in.wav, a hard link to it and a link to sub/.
+// folder empty/, a link to in.wav, a hard link to it, a link to sub/, a FIFO, a
+// socket and a link to a device.
 class FileTree
 {
 public:
@@ -29,10 +35,18 @@ public:
         fs::create_symlink (root / "in.wav", root / "link.wav");
         fs::create_hard_link (root / "in.wav", root / "hard.wav");
         fs::create_directory_symlink (root / "sub", root / "linked-sub");
+        mkfifo ((root / "fifo").c_str(), 0600);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf (address.sun_path, sizeof (address.sun_path), "%s", (root / "socket").c_str());
+        socketHandle = socket (AF_UNIX, SOCK_STREAM, 0);
+        bind (socketHandle, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
+        fs::create_symlink ("/dev/null", root / "null-link");
     }
 
     ~FileTree()
     {
+        close (socketHandle);
         std::error_code ignored;
         fs::remove_all (root, ignored);
     }
@@ -40,6 +54,9 @@ public:
     std::string operator() (const std::string& name) const { return (root / name).string(); }
 
     const fs::path root;
+
+private:
+    int socketHandle = -1;
 };
 
 std::vector<NamedFile> renderFiles (const std::string& input, const std::string& output,
@@ -109,35 +126,45 @@ TEST (NamedFiles, TwoNamesForOneFileAreRefused)
     }
 }
 
-TEST (NamedFiles, AFolderIsNeverWrittenOver)
+TEST (NamedFiles, OnlyARegularFileIsWrittenOver)
 {
     const FileTree at;
+    constexpr auto folder = " is a folder";
+    constexpr auto notAFile = " is not a regular file";
     struct Case
     {
         const char* name;
         std::vector<NamedFile> files;
-        const char* refusedPath; // empty: nothing refused
+        std::string refusedPath; // empty: nothing refused
+        const char* why = "";
     };
     const Case cases[] = {
-        { "an empty folder as the output", renderFiles (at ("in.wav"), at ("empty")), "empty" },
-        { "a folder with files in it as the output", renderFiles (at ("in.wav"), at ("sub")), "sub" },
-        { "a link to a folder as the output", renderFiles (at ("in.wav"), at ("linked-sub")), "linked-sub" },
-        { "an empty folder to save the state in", renderFiles (at ("in.wav"), at ("out.wav"), {}, at ("empty")), "empty" },
+        { "an empty folder as the output", renderFiles (at ("in.wav"), at ("empty")), at ("empty"), folder },
+        { "a folder with files in it as the output", renderFiles (at ("in.wav"), at ("sub")), at ("sub"), folder },
+        { "a link to a folder as the output", renderFiles (at ("in.wav"), at ("linked-sub")), at ("linked-sub"), folder },
+        { "an empty folder to save the state in", renderFiles (at ("in.wav"), at ("out.wav"), {}, at ("empty")), at ("empty"), folder },
+        { "a device as the output", renderFiles (at ("in.wav"), "/dev/full"), "/dev/full", notAFile },
+        { "a link to a device as the output", renderFiles (at ("in.wav"), at ("null-link")), at ("null-link"), notAFile },
+        { "a device to save the state in", renderFiles (at ("in.wav"), at ("out.wav"), {}, "/dev/null"), "/dev/null", notAFile },
+        { "a FIFO as the output", renderFiles (at ("in.wav"), at ("fifo")), at ("fifo"), notAFile },
+        { "a socket to save the state in", renderFiles (at ("in.wav"), at ("out.wav"), {}, at ("socket")), at ("socket"), notAFile },
         { "files only", renderFiles (at ("in.wav"), at ("out.wav"), {}, at ("new.state")), "" },
-        // Reading a folder fails on its own, with the reader's message.
+        { "a link to a file as the output", renderFiles (at ("out.wav"), at ("link.wav")), "" },
+        // Reading one fails on its own, with the reader's message.
         { "a folder read as the state", renderFiles (at ("in.wav"), at ("out.wav"), at ("empty")), "" },
+        { "a device read as the input", renderFiles ("/dev/zero", at ("out.wav")), "" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto refusal = folderInPlaceOfOutput (c.files);
-        if (*c.refusedPath == '\0')
+        const auto refusal = outputThatIsNoFile (c.files);
+        if (c.refusedPath.empty())
         {
             EXPECT_FALSE (refusal.has_value()) << *refusal;
             continue;
         }
         ASSERT_TRUE (refusal.has_value());
-        EXPECT_NE (refusal->find (at (c.refusedPath) + " is a folder"), std::string::npos) << *refusal;
+        EXPECT_NE (refusal->find (c.refusedPath + c.why), std::string::npos) << *refusal;
     }
 }

@@ -4,6 +4,7 @@
 #include "RenderToolSupport.h"
 
 #include "CorvanelAudioProcessor.h"
+#include "SavedStateBlock.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -13,6 +14,8 @@
 #include <map>
 #include <string>
 #include <random>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -75,6 +78,10 @@ void prepare (const ScratchFolder& scratch)
         bytes[i] = static_cast<char> (noise());
     scratch.file ("noise.state").replaceWithData (bytes.getData(), bytes.getSize());
     scratch.file ("empty.state").create();
+    // A state as the VST3 host keeps it, around settings the module refuses.
+    const auto refused = vst3HostRecord (savedStateBlockAround (R"(<PARAMETERS><PARAM id="time" value="nan"/></PARAMETERS>)").toBase64Encoding());
+    scratch.file ("refused.state").replaceWithData (refused.getData(), refused.getSize());
+    mkfifo (scratch.file ("fifo").getFullPathName().toRawUTF8(), 0600);
     // The framework's XML reader never returns on these bytes.
     const unsigned char hanging[] = { 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41,
                                       0x52, 0x41, 0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d,
@@ -82,14 +89,15 @@ void prepare (const ScratchFolder& scratch)
     scratch.file ("hanging.state").replaceWithData (hanging, sizeof (hanging));
 }
 
-// Every file in the folder with its contents; folders by name.
+// Every file in the folder with its contents; folders and FIFOs by name.
 std::map<juce::String, std::string> contentsOf (const ScratchFolder& scratch)
 {
     std::map<juce::String, std::string> found;
     for (const auto& name : scratch.names())
     {
         juce::MemoryBlock bytes;
-        scratch.file (name).loadFileAsData (bytes);
+        if (std::filesystem::is_regular_file (scratch.file (name).getFullPathName().toStdString()))
+            scratch.file (name).loadFileAsData (bytes);
         auto& contents = found[name];
         if (! bytes.isEmpty()) // an empty block has no data to copy from
             contents.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
@@ -145,9 +153,9 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
 
     const Case cases[] = {
         { "missing input", [out] (const ScratchFolder& s) { return juce::StringArray { s.file ("gone.wav").getFullPathName(), out (s) }; },
-          input, "no such input file" },
+          input, "there is no such file" },
         { "input that is not audio", [out] (const ScratchFolder& s) { return juce::StringArray { s.file ("notes.wav").getFullPathName(), out (s) }; },
-          input, "cannot read" },
+          input, "notes.wav: libsndfile cannot read it" },
         { "input with three channels", [out] (const ScratchFolder& s) { return juce::StringArray { s.file ("surround.wav").getFullPathName(), out (s) }; },
           input, "3 channels" },
         { "output is the input", [in] (const ScratchFolder& s) { return juce::StringArray { in (s), in (s) }; },
@@ -172,8 +180,13 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
           commandLine, "the --save-preset file would overwrite the --preset file" },
         { "the saved preset would replace the output", files ("out.wav", { { "--save-preset", "out.wav" } }),
           commandLine, "the output and the --save-preset file would both be written to" },
-        { "an empty folder as the output", files ("empty", {}), output, "empty is a folder; give the name of a file to write" },
-        { "a folder to save the state as", files ("out.wav", { { "--save-state", "sub" } }), output, "is a folder" },
+        { "an empty folder as the output", files ("empty", {}), commandLine, "empty is a folder; give the name of a file to write" },
+        { "a folder to save the state as", files ("out.wav", { { "--save-state", "sub" } }), commandLine, "is a folder" },
+        { "a device as the output", [in] (const ScratchFolder& s) { return juce::StringArray { in (s), "/dev/full" }; },
+          commandLine, "the output /dev/full is not a regular file" },
+        { "a device to save the state in", renderWith ({ "--save-state", "/dev/null" }), commandLine, "/dev/null is not a regular file" },
+        { "a FIFO as the output", files ("fifo", {}), commandLine, "fifo is not a regular file" },
+        { "a FIFO to save the preset in", files ("out.wav", { { "--save-preset", "fifo" } }), commandLine, "fifo is not a regular file" },
         { "unknown parameter, with the valid ones listed", renderWith ({ "--set", "roomsize=0.5" }),
           commandLine, "no parameter \"roomsize\"; the parameters are: dry, wet, size, time, predelay, tone, diffusion, lowcut, pregain, freeze, mod, quality" },
         { "a word for a number", renderWith ({ "--set", "time=long" }), commandLine, "time cannot be \"long\"; it takes a number" },
@@ -186,6 +199,7 @@ TEST (RenderErrors, RefusedWithOneLineAndNothingLost)
         { "missing state file", renderWith ({ "--state", "/nonexistent/velunor.state" }), input, "state file" },
         { "state file with text no XML reader should see", stateAt ("hanging.state"), input, "hanging.state is not a state" },
         { "an empty state file", stateAt ("empty.state"), input, "empty.state is empty" },
+        { "a state whose settings the module refuses", stateAt ("refused.state"), input, "refused.state holds settings that Velunor refuses" },
         { "an audio file as the state", stateAt ("surround.wav"), input, "surround.wav is not a state that --save-state writes for this VST3 module" },
         { "random bytes as the state", stateAt ("noise.state"), input, "noise.state is not a state" },
         { "the module's own state, not as the host keeps it", stateAt ("raw.state"), input, "raw.state is not a state" },

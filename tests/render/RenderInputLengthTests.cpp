@@ -1,6 +1,6 @@
 // A header that declares more audio than the file holds: the render stops at
-// the real end of the audio, says so, and sounds exactly like the render of a
-// sound file holding just that audio.
+// the real end of the audio, says so where only decoding finds it (FLAC, Ogg),
+// and sounds exactly like the render of a sound file holding just that audio.
 
 #include "RenderProcess.h"
 #include "RenderToolSupport.h"
@@ -136,7 +136,7 @@ TEST (RenderInputLength, StopsAtTheRealEndOfTheAudio)
         std::function<juce::MemoryBlock (const juce::File& damaged)> damage;
         const char* damagedName;
         int format;         // of the sound file holding just the audio that is there
-        int64_t declared;   // 0: the header is right
+        int64_t declared;   // 0: no notice, the reader finds the real length in the header
         int64_t framesHeld; // -1: wherever the codec stops; the notice says
     };
     const auto genuine = [&] (int format, const char* name)
@@ -148,21 +148,21 @@ TEST (RenderInputLength, StopsAtTheRealEndOfTheAudio)
 
     const Case cases[] = {
         { "a 444-byte WAV file declaring 4 GB", [&] (const juce::File&) { return wavDeclaring (0xfffffff0u, firstFrames (held, 100)); },
-          "huge.wav", pcm16Wav, 0xfffffff0 / 4, 100 },
+          "huge.wav", pcm16Wav, 0, 100 },
         { "a WAV file cut off inside a frame", [&] (const juce::File&)
           {
               auto bytes = genuine (pcm16Wav, "cut.genuine.wav");
               bytes.setSize (bytes.getSize() - (static_cast<size_t> (fullFrames) - cut) * 4 + 3);
               return bytes;
           },
-          "cut.wav", pcm16Wav, fullFrames, static_cast<int64_t> (cut) },
+          "cut.wav", pcm16Wav, 0, static_cast<int64_t> (cut) },
         { "an AIFF file cut off", [&] (const juce::File&)
           {
               auto bytes = genuine (pcm16Aiff, "cut.genuine.aiff");
               bytes.setSize (bytes.getSize() - (static_cast<size_t> (fullFrames) - cut) * 4);
               return bytes;
           },
-          "cut.aiff", pcm16Aiff, fullFrames, static_cast<int64_t> (cut) },
+          "cut.aiff", pcm16Aiff, 0, static_cast<int64_t> (cut) },
         { "a FLAC file whose length field claims more", [&] (const juce::File&)
           {
               auto bytes = genuine (pcm16Flac, "more.genuine.flac");

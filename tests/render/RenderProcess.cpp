@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,14 +97,15 @@ ToolRun RenderProcess::finish (std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    while (waitpid (pid, &status, WNOHANG) == 0)
+    rusage usage {};
+    while (wait4 (pid, &status, WNOHANG, &usage) == 0)
     {
         readOutput();
         if (std::chrono::steady_clock::now() > deadline)
         {
             ADD_FAILURE() << "velunor-render still runs after " << timeout.count() << " ms";
             kill (pid, SIGKILL);
-            waitpid (pid, &status, 0);
+            wait4 (pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -114,6 +116,9 @@ ToolRun RenderProcess::finish (std::chrono::milliseconds timeout)
     ToolRun run;
     run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     run.output = output;
+    const auto seconds = [] (const timeval& time) { return static_cast<double> (time.tv_sec) + static_cast<double> (time.tv_usec) / 1.0e6; };
+    run.cpuSeconds = seconds (usage.ru_utime) + seconds (usage.ru_stime);
+    run.peakMegabytes = static_cast<double> (usage.ru_maxrss) / 1024.0;
     return run;
 }
 

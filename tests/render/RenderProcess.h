@@ -29,6 +29,7 @@ public:
     ~RenderProcess();
 
     void sendSignal (int signalNumber);
+    pid_t processId() const { return pid; }
 
     // Waits for the process to end; fails the test and kills it if it takes
     // longer than `timeout`. The exit code is -1 when a signal ended it.

@@ -40,6 +40,9 @@ struct ToolRun
 {
     int exitCode = -1;
     std::string output; // standard output and standard error together
+    // Known for runs through RenderProcess only.
+    double cpuSeconds = 0.0;
+    double peakMegabytes = 0.0; // the largest resident set
 };
 
 ToolRun runCommand (const juce::StringArray& command);

@@ -36,23 +36,6 @@ juce::File temporarySibling (const juce::File& target)
 }
 } // namespace
 
-// Writes through to the replacement's file and reports every failure to it:
-// the framework's writers do not look at every result themselves (a WAV
-// header is written as the writer is destroyed).
-class FileReplacement::Stream : public juce::OutputStream
-{
-public:
-    explicit Stream (FileReplacement& owner) : replacement (owner) {}
-
-    void flush() override { replacement.flushBuffer(); }
-    bool setPosition (juce::int64 position) override { return replacement.seek (position); }
-    juce::int64 getPosition() override { return replacement.position(); }
-    bool write (const void* bytes, size_t size) override { return replacement.put (bytes, size); }
-
-private:
-    FileReplacement& replacement;
-};
-
 FileReplacement::FileReplacement (const juce::File& targetFile) : target (targetFile)
 {
     // "x" never opens a file that is already there; another name is tried then.
@@ -72,8 +55,6 @@ FileReplacement::~FileReplacement()
     if (! settled)
         abandon();
 }
-
-std::unique_ptr<juce::OutputStream> FileReplacement::createStream() { return std::make_unique<Stream> (*this); }
 
 void FileReplacement::write (const void* bytes, size_t size)
 {
@@ -103,7 +84,7 @@ bool FileReplacement::put (const void* bytes, size_t size)
     return check (file != nullptr && (size == 0 || std::fwrite (bytes, 1, size, file) == size));
 }
 
-bool FileReplacement::seek (juce::int64 newPosition)
+bool FileReplacement::seek (int64_t newPosition)
 {
     errno = 0;
    #ifdef _WIN32
@@ -113,14 +94,14 @@ bool FileReplacement::seek (juce::int64 newPosition)
    #endif
 }
 
-juce::int64 FileReplacement::position() const
+int64_t FileReplacement::position() const
 {
     if (file == nullptr)
         return -1;
    #ifdef _WIN32
     return _ftelli64 (file);
    #else
-    return static_cast<juce::int64> (ftello (file));
+    return static_cast<int64_t> (ftello (file));
    #endif
 }
 
@@ -169,11 +150,4 @@ void FileReplacement::fail()
     const auto kept = target.exists() ? "; the file already there is kept as it was" : "";
     throw RenderFailure (ExitCode::output, "cannot write " + target.getFullPathName().toStdString() + ": "
                                                + (firstError.empty() ? "the write failed" : firstError) + kept);
-}
-
-void replaceFileWith (const juce::File& target, const void* bytes, size_t size)
-{
-    FileReplacement replacement (target);
-    replacement.write (bytes, size);
-    replacement.commit();
 }

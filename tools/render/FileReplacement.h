@@ -2,8 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 // A file written under a hidden temporary name beside its target and renamed
@@ -18,12 +18,14 @@ public:
     explicit FileReplacement (const juce::File& target);
     ~FileReplacement();
 
-    // A stream into the temporary file, for writers that own their stream. It
-    // does not close the file, and must be gone before commit().
-    std::unique_ptr<juce::OutputStream> createStream();
-
     // Writes all of `bytes`; throws RenderFailure (output) when that fails.
     void write (const void* bytes, size_t size);
+
+    // For writers that go back to fill in a header (libsndfile): each returns false
+    // when it fails, and commit() then fails with the first error met.
+    bool put (const void* bytes, size_t size);
+    bool seek (int64_t position);
+    int64_t position() const;
 
     // Syncs and closes the file and gives it the target's name; throws
     // RenderFailure (output) if anything written did not reach the disk.
@@ -34,11 +36,6 @@ public:
     [[noreturn]] void fail();
 
 private:
-    class Stream;
-
-    bool put (const void* bytes, size_t size);
-    bool seek (juce::int64 position);
-    juce::int64 position() const;
     bool flushBuffer();
     bool check (bool succeeded);
 
@@ -53,6 +50,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (FileReplacement)
 };
-
-// Replaces `target` with `bytes` through a FileReplacement.
-void replaceFileWith (const juce::File& target, const void* bytes, size_t size);

@@ -1,8 +1,6 @@
 #include "HostedParameters.h"
 
-#include "ParameterNaming.h"
 #include "ParameterValueText.h"
-#include "ParameterTable.h"
 #include "RenderFailure.h"
 #include "TextMatching.h"
 
@@ -13,46 +11,19 @@ namespace
 {
 constexpr int textLength = 1024;
 
-HostedParameterNames namesOf (const juce::AudioProcessorParameter& parameter)
-{
-    const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (&parameter);
-    const auto hostId = hosted != nullptr ? hosted->getParameterID() : juce::String (parameter.getParameterIndex());
-    return { hostId.toStdString(), parameter.getName (textLength).toStdString() };
-}
-
-// VST3 hosts see only a hash of each identifier, so the product's own list is how
-// the tool shows the names a user types.
-std::vector<std::string> productIdentifiers()
-{
-    std::vector<std::string> identifiers;
-    for (const auto& info : velunor::parameterTable)
-        identifiers.emplace_back (info.id);
-    return identifiers;
-}
-
-std::string identifierOf (const juce::AudioProcessorParameter& parameter)
-{
-    return identifierToShow (namesOf (parameter), productIdentifiers());
-}
-
 [[noreturn]] void settingFailure (const std::string& message)
 {
     throw RenderFailure (ExitCode::commandLine, message);
 }
 
-juce::AudioProcessorParameter& parameterFor (juce::AudioPluginInstance& instance, const std::string& typed)
+juce::AudioProcessorParameter& parameterFor (HostedPlugin& plugin, const std::string& typed)
 {
-    const auto& parameters = instance.getParameters();
-    for (auto* parameter : parameters)
-        if (answersToIdentifier (namesOf (*parameter), typed))
-            return *parameter;
-    for (auto* parameter : parameters)
-        if (answersToName (namesOf (*parameter), typed))
-            return *parameter;
+    if (auto* parameter = plugin.findParameter (typed))
+        return *parameter;
 
     std::vector<std::string> identifiers;
-    for (auto* parameter : parameters)
-        identifiers.push_back (identifierOf (*parameter));
+    for (auto* parameter : plugin.instance().getParameters())
+        identifiers.push_back (plugin.identifierOf (*parameter));
     settingFailure ("no parameter \"" + typed + "\"; the parameters are: " + joined (identifiers, ", "));
 }
 
@@ -78,20 +49,20 @@ std::string rangeOf (const juce::AudioProcessorParameter& parameter)
 }
 } // namespace
 
-void applyParameterSettings (juce::AudioPluginInstance& instance, const std::vector<ParameterSetting>& settings)
+void applyParameterSettings (HostedPlugin& plugin, const std::vector<ParameterSetting>& settings)
 {
     for (const auto& setting : settings)
     {
-        auto& parameter = parameterFor (instance, setting.identifier);
+        auto& parameter = parameterFor (plugin, setting.identifier);
         parameter.setValue (valueOrFailure (parameter, setting));
     }
 }
 
-std::string parameterTable (juce::AudioPluginInstance& instance)
+std::string parameterTable (HostedPlugin& plugin)
 {
     std::vector<std::vector<std::string>> rows { { "identifier", "name", "range", "default", "current" } };
-    for (auto* parameter : instance.getParameters())
-        rows.push_back ({ identifierOf (*parameter),
+    for (auto* parameter : plugin.instance().getParameters())
+        rows.push_back ({ plugin.identifierOf (*parameter),
                           parameter->getName (textLength).toStdString(),
                           rangeOf (*parameter),
                           withUnit (textOf (*parameter, parameter->getDefaultValue()), *parameter),

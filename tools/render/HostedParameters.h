@@ -1,8 +1,7 @@
 #pragma once
 
-#include "RenderOptions.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostedPlugin.h"
+#include "ParameterSetting.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 // type in a host. Throws RenderFailure (commandLine) for an identifier no
 // parameter answers to, listing the valid ones, and for a value the parameter
 // cannot read, listing the values it takes.
-void applyParameterSettings (juce::AudioPluginInstance& instance, const std::vector<ParameterSetting>& settings);
+void applyParameterSettings (HostedPlugin& plugin, const std::vector<ParameterSetting>& settings);
 
 // One line per parameter: identifier, name, range, default and current value.
-std::string parameterTable (juce::AudioPluginInstance& instance);
+std::string parameterTable (HostedPlugin& plugin);

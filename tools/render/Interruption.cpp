@@ -10,19 +10,35 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
- #include <pthread.h>
-#endif
+#include <pthread.h>
 
 namespace
 {
-std::atomic<bool> requested { false };
+std::atomic<int> requested { 0 };
 std::atomic<bool> betweenBlocks { false };
 
 std::mutex removalsLock;
 std::vector<juce::File> removals;
 
-[[noreturn]] void endAtOnce()
+sigset_t stopRequests()
+{
+    sigset_t signals;
+    sigemptyset (&signals);
+    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+        sigaddset (&signals, signalNumber);
+    return signals;
+}
+
+// As early as a program can run code, before any library's constructors and main():
+// a request that comes in the first moments waits for the thread that takes it.
+void blockStopRequests (int, char**, char**)
+{
+    const auto signals = stopRequests();
+    pthread_sigmask (SIG_BLOCK, &signals, nullptr);
+}
+__attribute__ ((section (".preinit_array"), used)) void (*const blockStopRequestsFirst) (int, char**, char**) = blockStopRequests;
+
+[[noreturn]] void endAtOnce (int signalNumber)
 {
     {
         const std::lock_guard<std::mutex> lock (removalsLock);
@@ -34,46 +50,26 @@ std::vector<juce::File> removals;
     }
     std::fputs ("velunor-render: interrupted; nothing was written\n", stderr);
     std::fflush (stderr);
-    std::_Exit (130);
+    std::_Exit (exitCodeForSignal (signalNumber));
 }
 
 // The first request during a render is noted; any other ends the process.
-void onRequest()
+void onRequest (int signalNumber)
 {
-    const auto earlier = requested.exchange (true);
-    if (earlier || ! betweenBlocks.load())
-        endAtOnce();
+    const auto earlier = requested.exchange (signalNumber);
+    if (earlier != 0 || ! betweenBlocks.load())
+        endAtOnce (signalNumber);
 }
-
-#ifdef _WIN32
-extern "C" void onSignal (int) { onRequest(); } // Windows runs console handlers on a thread of their own
-#endif
 } // namespace
 
 void catchInterruptions()
 {
-   #ifdef _WIN32
-    std::signal (SIGINT, onSignal);
-    std::signal (SIGTERM, onSignal);
-   #else
-    // Blocked here, and so in every thread started later; only the waiting
-    // thread takes them, where any code may run, unlike in a signal handler.
-    sigset_t requests;
-    sigemptyset (&requests);
-    sigaddset (&requests, SIGINT);
-    sigaddset (&requests, SIGTERM);
-    pthread_sigmask (SIG_BLOCK, &requests, nullptr);
-
-    std::thread ([requests]
+    std::thread ([signals = stopRequests()]
     {
         for (;;)
-        {
-            int signalNumber = 0;
-            if (sigwait (&requests, &signalNumber) == 0)
-                onRequest();
-        }
+            if (int signalNumber = 0; sigwait (&signals, &signalNumber) == 0)
+                onRequest (signalNumber);
     }).detach();
-   #endif
 }
 
 void removeIfEndedAtOnce (const juce::File& path)
@@ -90,4 +86,6 @@ void forgetRemoval (const juce::File& path)
 
 void interruptBetweenBlocks() { betweenBlocks.store (true); }
 
-bool interruptionRequested() { return requested.load(); }
+int interruptionRequested() { return requested.load(); }
+
+int exitCodeForSignal (int signalNumber) { return 128 + signalNumber; }

@@ -10,18 +10,24 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <new>
 
 namespace
 {
-int failWith (ExitCode code, const char* message)
+int failWith (int code, const char* message)
 {
     std::cerr << "velunor-render: " << message << std::endl;
-    return static_cast<int> (code);
+    return code;
 }
+
+int failWith (ExitCode code, const char* message) { return failWith (static_cast<int> (code), message); }
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    catchInterruptions();
+
+    // Every way out has an exit code that --help and the README list.
     try
     {
         const auto options = parseRenderArguments ({ argv + 1, argv + argc });
@@ -37,7 +43,6 @@ int main (int argc, char* argv[])
             return static_cast<int> (ExitCode::done);
         }
 
-        catchInterruptions();
         const TemporaryFolder temporaryFolder;
         // Hosting needs the framework's message thread; this one becomes it.
         const juce::ScopedJuceInitialiser_GUI framework;
@@ -51,8 +56,20 @@ int main (int argc, char* argv[])
     {
         return failWith (error.code, error.what());
     }
+    catch (const RenderInterrupted& stop)
+    {
+        return failWith (exitCodeForSignal (stop.signalNumber), "interrupted; nothing was written");
+    }
+    catch (const std::bad_alloc&)
+    {
+        return failWith (ExitCode::unexpected, "out of memory");
+    }
     catch (const std::exception& error)
     {
         return failWith (ExitCode::unexpected, error.what());
+    }
+    catch (...)
+    {
+        return failWith (ExitCode::unexpected, "an unexpected failure");
     }
 }

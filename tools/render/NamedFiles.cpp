@@ -51,13 +51,17 @@ std::optional<std::string> sharedFileAmong (const std::vector<NamedFile>& files)
     return std::nullopt;
 }
 
-std::optional<std::string> folderInPlaceOfOutput (const std::vector<NamedFile>& files)
+std::optional<std::string> outputThatIsNoFile (const std::vector<NamedFile>& files)
 {
     for (const auto& file : files)
     {
         std::error_code error;
-        if (file.written && fs::is_directory (fs::path (file.path), error))
+        const auto status = fs::status (fs::path (file.path), error);
+        if (! file.written || ! fs::exists (status) || fs::is_regular_file (status))
+            continue;
+        if (fs::is_directory (status))
             return file.role + " " + file.path + " is a folder; give the name of a file to write";
+        return file.role + " " + file.path + " is not a regular file (a device, a pipe or a socket); give the name of a file to write";
     }
     return std::nullopt;
 }

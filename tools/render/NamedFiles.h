@@ -17,6 +17,8 @@ struct NamedFile
 // because one of them would destroy the other or be read back half written.
 std::optional<std::string> sharedFileAmong (const std::vector<NamedFile>& files);
 
-// Why a file to be written cannot take its name, or nothing: an existing folder
-// there, even an empty one, is never replaced by a file.
-std::optional<std::string> folderInPlaceOfOutput (const std::vector<NamedFile>& files);
+// Why a file to be written cannot take its name, or nothing: only a regular file
+// (or a link to one) is replaced. A folder, even an empty one, a device, a pipe or
+// a socket there is left alone: renaming a file over a device, as root may, would
+// put a file where the device was.
+std::optional<std::string> outputThatIsNoFile (const std::vector<NamedFile>& files);

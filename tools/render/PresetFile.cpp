@@ -81,13 +81,13 @@ void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file
     });
 }
 
-void savePresetFile (juce::AudioPluginInstance& instance, const juce::File& file)
+void savePresetFile (juce::AudioPluginInstance& instance, FileReplacement& file)
 {
     withVst3Module (instance, "--save-preset", [&] (const juce::ExtensionsVisitor::VST3Client& module)
     {
         const auto preset = module.getPreset();
         if (preset.isEmpty())
-            throw RenderFailure (ExitCode::output, "cannot write the preset " + file.getFullPathName().toStdString());
-        replaceFileWith (file, preset.getData(), preset.getSize());
+            file.fail();
+        file.write (preset.getData(), preset.getSize());
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileReplacement.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // VST3 preset files (.vstpreset), which VST3 hosts load and save: the module's
@@ -15,6 +17,7 @@ void requireVst3Presets (juce::AudioPluginInstance& instance, const char* option
 // another plug-in.
 void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file);
 
-// Writes beside the file and renames, like the audio output; throws RenderFailure
-// (command line) for a module of another format, (output) when writing fails.
-void savePresetFile (juce::AudioPluginInstance& instance, const juce::File& file);
+// Writes the module's settings as a preset into a replacement file, which the
+// render commits with the other files it writes; throws RenderFailure (command
+// line) for a module of another format, (output) when writing fails.
+void savePresetFile (juce::AudioPluginInstance& instance, FileReplacement& file);

@@ -1,20 +1,21 @@
 #include "RenderCommand.h"
 
 #include "DemoSignal.h"
-#include "HostedModule.h"
 #include "HostedParameters.h"
-#include "InputAudio.h"
+#include "HostedPlugin.h"
 #include "Interruption.h"
 #include "NamedFiles.h"
 #include "PresetFile.h"
 #include "RenderFailure.h"
 #include "RenderLoop.h"
 #include "RenderReport.h"
+#include "SoundFileInput.h"
+#include "SoundFileOutput.h"
 #include "StateFile.h"
-#include "WavOutput.h"
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -41,6 +42,18 @@ juce::File moduleFile (const RenderOptions& options)
     return builtAlongside;
 }
 
+std::unique_ptr<HostedPlugin> loadModule (const RenderOptions& options, double sampleRate)
+{
+    try
+    {
+        return std::make_unique<HostedPlugin> (moduleFile (options), sampleRate, options.blockSize);
+    }
+    catch (const HostingError& error)
+    {
+        throw RenderFailure (ExitCode::module, error.what());
+    }
+}
+
 // Every file the render reads or writes, under the role the command line gives it.
 std::vector<NamedFile> namedFiles (const RenderOptions& options)
 {
@@ -60,17 +73,6 @@ std::vector<NamedFile> namedFiles (const RenderOptions& options)
     return files;
 }
 
-// Before any work: a render must not write over a file it reads or writes too,
-// nor over a folder.
-void requireUsableFileNames (const RenderOptions& options)
-{
-    const auto files = namedFiles (options);
-    if (const auto clash = sharedFileAmong (files))
-        throw RenderFailure (ExitCode::commandLine, *clash);
-    if (const auto folder = folderInPlaceOfOutput (files))
-        throw RenderFailure (ExitCode::output, *folder);
-}
-
 void requireWritableFolder (const juce::File& file)
 {
     const auto folder = file.getParentDirectory();
@@ -78,13 +80,38 @@ void requireWritableFolder (const juce::File& file)
         throw RenderFailure (ExitCode::output, "cannot write into " + folder.getFullPathName().toStdString());
 }
 
-void setUp (juce::AudioPluginInstance& instance, const RenderOptions& options)
+// Before any work: a render must not write over a file it reads or writes too, nor
+// over anything but a regular file, and must be able to write where it is asked.
+void requireUsableFileNames (const std::vector<NamedFile>& files)
+{
+    if (const auto clash = sharedFileAmong (files))
+        throw RenderFailure (ExitCode::commandLine, *clash);
+    if (const auto notAFile = outputThatIsNoFile (files))
+        throw RenderFailure (ExitCode::commandLine, *notAFile);
+    for (const auto& file : files)
+        if (file.written)
+            requireWritableFolder (juce::File (file.path));
+}
+
+void setUp (HostedPlugin& plugin, const RenderOptions& options)
 {
     if (! options.stateToLoad.empty())
-        loadStateFile (instance, fileFromArgument (options.stateToLoad));
+        loadStateFile (plugin, fileFromArgument (options.stateToLoad));
     if (! options.presetToLoad.empty())
-        loadPresetFile (instance, fileFromArgument (options.presetToLoad));
-    applyParameterSettings (instance, options.settings);
+        loadPresetFile (plugin.instance(), fileFromArgument (options.presetToLoad));
+    applyParameterSettings (plugin, options.settings);
+}
+
+SoundFileInput openInput (const juce::File& file, int largestRead)
+{
+    try
+    {
+        return SoundFileInput (file.getFullPathName().toStdString(), largestRead);
+    }
+    catch (const AudioInputError& error)
+    {
+        throw RenderFailure (ExitCode::input, error.what());
+    }
 }
 
 int64_t framesIn (double seconds, double sampleRate)
@@ -102,70 +129,75 @@ double expectedTailSeconds (juce::AudioPluginInstance& instance, const RenderOpt
     return reported >= 0.0 && reported <= tailLimitSeconds ? reported : tailLimitSeconds;
 }
 
-void warnOfShortInput (const InputAudio& input, const juce::File& file)
+void warnOfShortInput (const SoundFileInput& input, const juce::File& file)
 {
     InputLength length;
     length.inputName = file.getFullPathName().toStdString();
-    length.sampleRate = input.reader->sampleRate;
-    length.declaredFrames = input.declaredFrames;
-    length.framesHeld = input.frames();
+    length.sampleRate = input.sampleRate();
+    length.declaredFrames = input.declaredFrames();
+    length.framesHeld = input.framesRead();
     if (const auto notice = shortInputNotice (length))
         std::cerr << "velunor-render: " << *notice << std::endl;
 }
 
 int listParameters (const RenderOptions& options)
 {
-    HostedModule module (moduleFile (options), listingSampleRate, options.blockSize);
-    setUp (module.instance(), options);
-    std::cout << parameterTable (module.instance()) << std::flush;
+    const auto plugin = loadModule (options, listingSampleRate);
+    setUp (*plugin, options);
+    std::cout << parameterTable (*plugin) << std::flush;
     return static_cast<int> (ExitCode::done);
 }
 
 int render (const RenderOptions& options)
 {
-    requireUsableFileNames (options);
+    requireUsableFileNames (namedFiles (options));
     const auto inputFile = fileFromArgument (options.inputPath);
     const auto outputFile = fileFromArgument (options.outputPath);
-    requireWritableFolder (outputFile);
-    if (! options.stateToSave.empty())
-        requireWritableFolder (fileFromArgument (options.stateToSave));
-    if (! options.presetToSave.empty())
-        requireWritableFolder (fileFromArgument (options.presetToSave));
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const auto input = openInputAudio (formats, inputFile);
-    warnOfShortInput (input, inputFile);
-
-    const auto sampleRate = input.reader->sampleRate;
-    HostedModule module (moduleFile (options), sampleRate, options.blockSize);
-    auto& instance = module.instance();
+    auto input = openInput (inputFile, options.blockSize);
+    const auto sampleRate = input.sampleRate();
+    const auto plugin = loadModule (options, sampleRate);
+    auto& instance = plugin->instance();
     // Refused before anything is rendered, so that no output is written for nothing.
     if (! options.presetToSave.empty())
         requireVst3Presets (instance, "--save-preset");
-    setUp (instance, options);
+    setUp (*plugin, options);
 
     const auto tailFrames = framesIn (options.tailSeconds.value_or (tailLimitSeconds), sampleRate);
-    const auto expectedSeconds = static_cast<double> (input.frames()) / sampleRate + expectedTailSeconds (instance, options);
+    const auto expectedSeconds = static_cast<double> (input.declaredFrames()) / sampleRate + expectedTailSeconds (instance, options);
 
     // From here on files are written, and removed if the render is interrupted.
     interruptBetweenBlocks();
-    constexpr int outputChannels = 2;
-    WavOutput output (outputFile, sampleRate, outputChannels, options.bitsPerSample);
+    SoundFileOutput output (outputFile, sampleRate, options.bitsPerSample);
     TerminalProgress progress (! options.quiet, expectedSeconds);
-    const auto result = renderThrough (instance, *input.reader, output, options.blockSize, tailFrames, progress);
+    const auto result = renderThrough (*plugin, input, output, tailFrames, progress);
     progress.finish();
-    output.commit();
 
+    std::optional<FileReplacement> state, preset;
     if (! options.stateToSave.empty())
-        saveStateFile (instance, fileFromArgument (options.stateToSave));
+        saveStateFile (*plugin, state.emplace (fileFromArgument (options.stateToSave)));
     if (! options.presetToSave.empty())
-        savePresetFile (instance, fileFromArgument (options.presetToSave));
+        savePresetFile (instance, preset.emplace (fileFromArgument (options.presetToSave)));
+
+    // A compressed file may turn out to hold nothing that decodes.
+    if (input.framesRead() == 0)
+        throw RenderFailure (ExitCode::input, "cannot render " + inputFile.getFullPathName().toStdString() + ": it holds no audio");
+
+    // The last moment a request to stop keeps every earlier file as it was.
+    if (const auto signalNumber = interruptionRequested())
+        throw RenderInterrupted { signalNumber };
+    output.commit();
+    if (state)
+        state->commit();
+    if (preset)
+        preset->commit();
+
+    warnOfShortInput (input, inputFile);
 
     RenderFacts facts;
     facts.outputName = outputFile.getFullPathName().toStdString();
     facts.seconds = static_cast<double> (result.frames) / sampleRate;
-    facts.channels = outputChannels;
+    facts.channels = SoundFileOutput::channels;
     facts.sampleRate = sampleRate;
     facts.bitsPerSample = options.bitsPerSample;
     facts.peak = result.levels.peak();
@@ -188,19 +220,12 @@ int runRenderCommand (const RenderOptions& options)
 
 void writeDemoInput (const RenderOptions& options)
 {
-    constexpr double demoSampleRate = 48000.0;
+    constexpr int demoSampleRate = 48000;
     const auto signal = makeDemoSignal (demoSampleRate);
-    const auto frames = static_cast<int> (signal.left.size());
-
-    juce::AudioBuffer<float> buffer (2, frames);
-    buffer.copyFrom (0, 0, signal.left.data(), frames);
-    buffer.copyFrom (1, 0, signal.right.data(), frames);
 
     const auto file = fileFromArgument (options.outputPath);
-    if (const auto folder = folderInPlaceOfOutput ({ { "the demo input", file.getFullPathName().toStdString(), true } }))
-        throw RenderFailure (ExitCode::output, *folder);
-    requireWritableFolder (file);
-    WavOutput output (file, demoSampleRate, 2, options.bitsPerSample);
-    output.write (buffer, frames);
+    requireUsableFileNames ({ { "the demo input", file.getFullPathName().toStdString(), true } });
+    SoundFileOutput output (file, demoSampleRate, options.bitsPerSample);
+    output.write (signal.left.data(), signal.right.data(), static_cast<int> (signal.left.size()));
     output.commit();
 }

@@ -1,10 +1,18 @@
 #include "RenderEnd.h"
 
-RenderEnd::RenderEnd (int64_t inputFrameCount, int64_t tailFrames, int64_t quietFrames)
-    : inputFrames (inputFrameCount),
-      lastFrame (inputFrameCount + tailFrames),
-      quietFramesToStop (quietFrames)
+#include <limits>
+
+RenderEnd::RenderEnd (int64_t inputFrameCount, int64_t tailFrameCount, int64_t quietFrames)
+    : tailFrames (tailFrameCount), quietFramesToStop (quietFrames)
 {
+    inputEndsAt (inputFrameCount);
+}
+
+void RenderEnd::inputEndsAt (int64_t inputFrameCount)
+{
+    inputFrames = inputFrameCount;
+    const auto latest = std::numeric_limits<int64_t>::max() - tailFrames;
+    lastFrame = inputFrames < latest ? inputFrames + tailFrames : std::numeric_limits<int64_t>::max();
     done = pastTheEnd();
 }
 

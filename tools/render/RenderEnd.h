@@ -14,6 +14,9 @@ public:
 
     RenderEnd (int64_t inputFrames, int64_t tailFrames, int64_t quietFramesToStop);
 
+    // The input turned out to end here, before the length given at first.
+    void inputEndsAt (int64_t inputFrames);
+
     // Takes the peak (largest magnitude over the channels) of each frame of the
     // next block and returns how many of those frames the output keeps.
     int64_t keep (const float* framePeaks, int64_t frameCount);
@@ -30,8 +33,9 @@ public:
 private:
     bool pastTheEnd() const;
 
-    int64_t inputFrames;
-    int64_t lastFrame;
+    int64_t inputFrames = 0;
+    int64_t tailFrames;
+    int64_t lastFrame = 0;
     int64_t quietFramesToStop;
     int64_t kept = 0;
     int64_t quietRun = 0;

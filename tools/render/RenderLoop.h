@@ -1,10 +1,10 @@
 #pragma once
 
-#include "WavOutput.h"
+#include "HostedPlugin.h"
 #include "OutputLevels.h"
+#include "SoundFileInput.h"
+#include "SoundFileOutput.h"
 #include "TerminalProgress.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
 
@@ -16,12 +16,11 @@ struct RenderResult
     bool endedAtLength = false; // the tail's length ran out before the output went quiet
 };
 
-// Plays the input, then silence, through the prepared instance in blocks of
-// `blockSize` frames, and writes stereo output until the input and the tail
-// (see RenderEnd) are done. Throws RenderFailure (interrupted) on Ctrl-C.
-RenderResult renderThrough (juce::AudioPluginInstance& instance,
-                            juce::AudioFormatReader& input,
-                            WavOutput& output,
-                            int blockSize,
+// Plays the input, then silence, through the prepared module in blocks of its
+// largest block size, and writes stereo output until the input and the tail (see
+// RenderEnd) are done. Throws RenderInterrupted on a request to stop.
+RenderResult renderThrough (HostedPlugin& plugin,
+                            SoundFileInput& input,
+                            SoundFileOutput& output,
                             int64_t tailFrames,
                             TerminalProgress& progress);

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
 
@@ -59,98 +61,71 @@ double tailFrom (const std::string& text)
 RenderOptions parseRenderArguments (const std::vector<std::string>& arguments)
 {
     RenderOptions options;
-    std::vector<std::string> positional;
-    bool demoRequested = false;
+    std::vector<std::string> settingTexts, positional;
+    std::string demoPath, tailText, blockText, bitsText;
+    bool help = false, listing = false;
 
-    for (size_t i = 0; i < arguments.size(); ++i)
+    CLI::App app;
+    app.set_help_flag(); // --help prints renderUsage()
+    // Every option is given once per value: "--set a=1 in.wav" leaves in.wav alone.
+    const auto one = [] (CLI::Option* option) { return option->expected (1)->allow_extra_args (false); };
+    app.add_flag ("-h,--help", help)->disable_flag_override();
+    one (app.add_option ("--set", settingTexts))->take_all();
+    one (app.add_option ("--plugin", options.modulePath));
+    one (app.add_option ("--state", options.stateToLoad));
+    one (app.add_option ("--save-state", options.stateToSave));
+    one (app.add_option ("--preset", options.presetToLoad));
+    one (app.add_option ("--save-preset", options.presetToSave));
+    one (app.add_option ("--tail", tailText));
+    one (app.add_option ("--block", blockText));
+    one (app.add_option ("--bits", bitsText));
+    one (app.add_option ("--make-demo-input", demoPath));
+    app.add_flag ("-q,--quiet", options.quiet)->disable_flag_override();
+    app.add_flag ("--list-params", listing)->disable_flag_override();
+    app.add_option ("files", positional);
+
+    // CLI11 takes the words last first.
+    std::vector<std::string> words (arguments.rbegin(), arguments.rend());
+    try
     {
-        const auto& argument = arguments[i];
-
-        // Options take their value from the next argument or after an equals sign.
-        auto name = argument;
-        std::optional<std::string> attached;
-        if (argument.rfind ("--", 0) == 0)
-        {
-            if (const auto equals = argument.find ('='); equals != std::string::npos)
-            {
-                name = argument.substr (0, equals);
-                attached = argument.substr (equals + 1);
-            }
-        }
-
-        const auto value = [&]() -> std::string
-        {
-            if (attached)
-                return *attached;
-            if (i + 1 >= arguments.size())
-                throw CommandLineError (name + " needs a value");
-            return arguments[++i];
-        };
-        const auto noValue = [&]
-        {
-            if (attached)
-                throw CommandLineError (name + " takes no value");
-        };
-
-        if (name == "--help" || name == "-h")
-        {
-            noValue();
-            options.mode = RenderOptions::Mode::help;
-            return options;
-        }
-        if (name == "--set")
-            options.settings.push_back (settingFrom (value()));
-        else if (name == "--plugin")
-            options.modulePath = value();
-        else if (name == "--state")
-            options.stateToLoad = value();
-        else if (name == "--save-state")
-            options.stateToSave = value();
-        else if (name == "--preset")
-            options.presetToLoad = value();
-        else if (name == "--save-preset")
-            options.presetToSave = value();
-        else if (name == "--tail")
-            options.tailSeconds = tailFrom (value());
-        else if (name == "--block")
-            options.blockSize = blockSizeFrom (value());
-        else if (name == "--bits")
-            options.bitsPerSample = bitsFrom (value());
-        else if (name == "--quiet" || name == "-q")
-        {
-            noValue();
-            options.quiet = true;
-        }
-        else if (name == "--list-params")
-        {
-            noValue();
-            options.mode = RenderOptions::Mode::listParameters;
-        }
-        else if (name == "--make-demo-input")
-        {
-            demoRequested = true;
-            options.outputPath = value();
-        }
-        else if (argument.size() > 1 && argument[0] == '-')
-            throw CommandLineError ("unknown option " + name + " (see --help)");
-        else
-            positional.push_back (argument);
+        app.parse (words);
     }
+    catch (const CLI::ParseError& error)
+    {
+        if (! help)
+            throw CommandLineError (std::string (error.what()) + " (see --help)");
+    }
+    if (help)
+    {
+        options.mode = RenderOptions::Mode::help;
+        return options;
+    }
+
+    for (const auto& text : settingTexts)
+        options.settings.push_back (settingFrom (text));
+    if (app.count ("--tail") > 0)
+        options.tailSeconds = tailFrom (tailText);
+    if (app.count ("--block") > 0)
+        options.blockSize = blockSizeFrom (blockText);
+    if (app.count ("--bits") > 0)
+        options.bitsPerSample = bitsFrom (bitsText);
 
     // Each replaces the whole state, so only one of them can be the starting point.
     if (! options.stateToLoad.empty() && ! options.presetToLoad.empty())
         throw CommandLineError ("--state and --preset both set every parameter; give one of them");
 
-    if (demoRequested)
+    if (app.count ("--make-demo-input") > 0)
     {
-        if (options.mode == RenderOptions::Mode::listParameters || ! positional.empty())
+        if (listing || ! positional.empty())
             throw CommandLineError ("--make-demo-input takes only the file to write");
         options.mode = RenderOptions::Mode::makeDemoInput;
+        options.outputPath = demoPath;
         return options;
     }
 
-    if (options.mode == RenderOptions::Mode::listParameters)
+    if (listing)
     {
+        options.mode = RenderOptions::Mode::listParameters;
         if (! positional.empty())
             throw CommandLineError ("--list-params takes no input or output file");
         if (! options.stateToSave.empty())
@@ -174,9 +149,11 @@ std::string renderUsage()
        velunor-render --list-params [--plugin PATH] [--state FILE | --preset FILE] [--set ID=VALUE]...
        velunor-render --make-demo-input FILE
 
-Processes INPUT (WAV, AIFF, FLAC, Ogg Vorbis) through a plug-in module at the
-file's sample rate, followed by its tail, and writes OUTPUT as a stereo WAV
-file. A mono input is played into both input channels.
+Processes INPUT (WAV, AIFF, FLAC, Ogg Vorbis; mono or stereo, 1 kHz to 768 kHz)
+through a plug-in module at the file's sample rate, followed by its tail, and
+writes OUTPUT as a stereo WAV file. A mono input is played into both input
+channels. OUTPUT, --save-state and --save-preset must name regular files or
+files that do not exist yet.
 
 Options:
   --plugin PATH        module to load: a .vst3 bundle or an .lv2 bundle
@@ -199,8 +176,10 @@ Options:
   --make-demo-input F  write a short synthesised phrase to F and exit
   --help               show this text
 
-Exit codes: 0 done, 2 bad command line, parameter or value, 3 unreadable input,
-state or preset file, 4 the module does not load, 5 the output cannot be written,
-130 interrupted.
+Exit codes: 0 done, 1 an unexpected failure (out of memory, say), 2 bad command
+line, parameter or value, or an output that is not a regular file, 3 unreadable
+or refused input, state or preset file, 4 the module does not load, 5 the output
+cannot be written; stopped by a signal, 128 + its number: 129 SIGHUP, 130 SIGINT
+(Ctrl-C), 131 SIGQUIT, 143 SIGTERM.
 )";
 }

@@ -12,12 +12,12 @@ namespace
 // The framework's hosts read a state file in this very process, and its XML reader
 // hangs or reads out of bounds on damaged text: the file passes the checks the
 // module applies to its own state before either host sees it.
-bool isSafeToHandOver (const juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+bool isSafeToHandOver (const HostedPlugin& plugin, const juce::MemoryBlock& state)
 {
     constexpr auto limits = StateTextLimits::hostRecord();
 
     // The LV2 host keeps a state as Turtle text, the VST3 host as an XML block.
-    if (instance.getPluginDescription().pluginFormatName == "LV2")
+    if (! plugin.isVst3())
     {
         const std::string_view text (static_cast<const char*> (state.getData()), state.getSize());
         return text.size() <= limits.maxTextBytes && isWellFormedUtf8 (text);
@@ -44,28 +44,18 @@ bool readStateFile (const juce::File& file, juce::MemoryBlock& state)
 // <IComponent>, for the LV2 host Turtle text about the plug-in. Given anything
 // else (an audio file, a module's raw state, noise) the host changes nothing
 // and says nothing, and the render would run with the defaults.
-bool isStateTheHostLoads (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+bool isStateTheHostLoads (HostedPlugin& plugin, const juce::MemoryBlock& state)
 {
-    const auto description = instance.getPluginDescription();
-    if (description.pluginFormatName == "VST3")
-    {
-        const auto record = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
-        const auto* component = record != nullptr && record->hasTagName ("VST3PluginState")
-                                    ? record->getChildByName ("IComponent")
-                                    : nullptr;
-        juce::MemoryBlock componentState;
-        return component != nullptr && componentState.fromBase64Encoding (component->getAllSubText())
-               && ! componentState.isEmpty();
-    }
-    if (description.pluginFormatName == "LV2")
-        return state.toString().contains ("<" + description.fileOrIdentifier + ">");
-    return true;
+    if (plugin.isVst3())
+        return HostedPlugin::vst3ComponentStateIn (state).has_value();
+    return state.toString().contains ("<" + plugin.instance().getPluginDescription().fileOrIdentifier + ">");
 }
 } // namespace
 
-void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file)
+void loadStateFile (HostedPlugin& plugin, const juce::File& file)
 {
     const auto name = file.getFullPathName().toStdString();
+    const auto format = plugin.instance().getPluginDescription().pluginFormatName.toStdString();
     juce::MemoryBlock state;
     if (! file.existsAsFile() || ! readStateFile (file, state))
         throw RenderFailure (ExitCode::input, "cannot read the state file " + name);
@@ -74,17 +64,16 @@ void loadStateFile (juce::AudioPluginInstance& instance, const juce::File& file)
     if (state.getSize() > largestStateFileBytes)
         throw RenderFailure (ExitCode::input, "the state file " + name + " is too large to be a saved state");
     // The safety checks come first: telling what the bytes are means reading them as XML.
-    if (! isSafeToHandOver (instance, state) || ! isStateTheHostLoads (instance, state))
+    if (! isSafeToHandOver (plugin, state) || ! isStateTheHostLoads (plugin, state))
         throw RenderFailure (ExitCode::input, "the state file " + name + " is not a state that --save-state writes for this "
-                                                  + instance.getPluginDescription().pluginFormatName.toStdString()
-                                                  + " module");
-
-    instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+                                                  + format + " module");
+    if (! plugin.restoreState (state))
+        throw RenderFailure (ExitCode::input, "the state file " + name + " holds settings that "
+                                                  + plugin.instance().getName().toStdString() + " refuses");
 }
 
-void saveStateFile (juce::AudioPluginInstance& instance, const juce::File& file)
+void saveStateFile (HostedPlugin& plugin, FileReplacement& file)
 {
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    replaceFileWith (file, state.getData(), state.getSize());
+    const auto state = plugin.state();
+    file.write (state.getData(), state.getSize());
 }

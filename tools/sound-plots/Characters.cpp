@@ -15,7 +15,7 @@ constexpr double waveformStart = 2.0;
 constexpr double waveformMilliseconds = 3.0;
 } // namespace
 
-Figures measureCharacters (HostedReverb& reverb, const juce::File& folder)
+Figures measureCharacters (HostedPlugin& reverb, const juce::File& folder)
 {
     std::vector<Stereo> outputs;
     for (const auto* character : characters)
@@ -23,7 +23,7 @@ Figures measureCharacters (HostedReverb& reverb, const juce::File& folder)
         startWith (reverb, rate, { { "quality", character }, { "dry", "0" }, { "wet", "1" }, { "pregain", "0.5" },
                                    { "size", "0.5" }, { "time", "0.5" } });
         auto audio = sine (3.0, rate, frequency, -12.0);
-        reverb.process (audio.left, audio.right);
+        play (reverb, audio);
         outputs.push_back (std::move (audio));
     }
 

@@ -11,7 +11,7 @@ constexpr const char* decays[] = { "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.
 constexpr double longestTail = 30.0;
 constexpr double excitationSeconds = 2.0;
 
-std::optional<double> rt60 (HostedReverb& reverb, double rate, const ReverbSettings& settings)
+std::optional<double> rt60 (HostedPlugin& reverb, double rate, const ReverbSettings& settings)
 {
     startWith (reverb, rate, settings);
     const auto output = renderWithTail (reverb, noise (excitationSeconds, rate, -20.0), longestTail);
@@ -19,7 +19,7 @@ std::optional<double> rt60 (HostedReverb& reverb, double rate, const ReverbSetti
 }
 } // namespace
 
-Figures measureDecayTimes (HostedReverb& reverb, const juce::File& folder)
+Figures measureDecayTimes (HostedPlugin& reverb, const juce::File& folder)
 {
     Figures figures;
     juce::String data ("# RT60 in seconds against DECAY, one column per SIZE; one block per sample rate\n");

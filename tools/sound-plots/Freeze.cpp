@@ -21,16 +21,16 @@ struct Case
 };
 
 // The level envelope from the moment the input stops, when freeze engages.
-std::vector<double> frozenTail (HostedReverb& reverb, const Case& c)
+std::vector<double> frozenTail (HostedPlugin& reverb, const Case& c)
 {
     startWith (reverb, c.rate, c.settings);
     auto played = noise (playSeconds, c.rate, -20.0);
-    reverb.process (played.left, played.right);
+    play (reverb, played);
 
     if (c.freeze)
-        reverb.set ("freeze", "On");
+        set (reverb, "freeze", "On");
     auto tail = silence (watchSeconds, c.rate);
-    reverb.process (tail.left, tail.right);
+    play (reverb, tail);
     return levelEnvelope (tail, 0, static_cast<size_t> (windowSeconds * c.rate), silentDb);
 }
 
@@ -53,7 +53,7 @@ double secondsToSilence (const std::vector<double>& envelope)
 }
 } // namespace
 
-Figures measureFreeze (HostedReverb& reverb, const juce::File& folder)
+Figures measureFreeze (HostedPlugin& reverb, const juce::File& folder)
 {
     const ReverbSettings wet { { "dry", "0" }, { "wet", "1" } };
     auto bright = wet;

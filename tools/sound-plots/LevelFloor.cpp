@@ -14,7 +14,7 @@ constexpr const char* gains[] = { "0.2", "1" };
 constexpr double silentDb = -std::numeric_limits<double>::infinity();
 } // namespace
 
-Figures measureLevelFloor (HostedReverb& reverb, const juce::File& folder)
+Figures measureLevelFloor (HostedPlugin& reverb, const juce::File& folder)
 {
     Figures figures;
     juce::String data ("# wet output level (dBFS RMS, NaN for silence) against input level (dBFS RMS)\n# input");
@@ -32,7 +32,7 @@ Figures measureLevelFloor (HostedReverb& reverb, const juce::File& folder)
             {
                 startWith (reverb, rate, { { "quality", character }, { "pregain", gain }, { "dry", "0" } });
                 auto audio = noise (1.5, rate, input);
-                reverb.process (audio.left, audio.right);
+                play (reverb, audio);
                 // The second half, once the tail has built up.
                 const auto level = rmsDecibels (audio, static_cast<size_t> (0.5 * rate), audio.frames(), silentDb);
                 data << "  " << levelText (level);

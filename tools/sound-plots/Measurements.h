@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostedReverb.h"
+#include "HostedPlugin.h"
 
 #include <string>
 #include <utility>
@@ -13,19 +13,19 @@ using Figures = std::vector<std::pair<std::string, double>>;
 
 // decay-times.dat: RT60 against DECAY for four SIZE settings, one block per
 // sample rate (44.1, 48 and 96 kHz), measured on the clean character.
-Figures measureDecayTimes (HostedReverb& reverb, const juce::File& folder);
+Figures measureDecayTimes (HostedPlugin& reverb, const juce::File& folder);
 
 // level-floor.dat: the wet output's level against the input's, per character,
 // at the default GAIN and at a higher one.
-Figures measureLevelFloor (HostedReverb& reverb, const juce::File& folder);
+Figures measureLevelFloor (HostedPlugin& reverb, const juce::File& folder);
 
 // freeze.dat: the tail's level over time once freeze is engaged and the input
 // stops, beside the same tail without freeze.
-Figures measureFreeze (HostedReverb& reverb, const juce::File& folder);
+Figures measureFreeze (HostedPlugin& reverb, const juce::File& folder);
 
 // character-spectra.dat and character-waveforms.dat: the wet output of the four
 // characters for the same sine.
-Figures measureCharacters (HostedReverb& reverb, const juce::File& folder);
+Figures measureCharacters (HostedPlugin& reverb, const juce::File& folder);
 
 // A level in dB for a data file: NaN (a gap in the plot) for exact silence.
 juce::String levelText (double decibels);

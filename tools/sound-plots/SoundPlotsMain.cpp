@@ -8,6 +8,7 @@
 // figures the README quotes. MakeSoundPlots.cmake runs both steps.
 
 #include "Measurements.h"
+#include "ParameterTable.h"
 
 #include <juce_events/juce_events.h>
 
@@ -44,7 +45,12 @@ int main (int argc, char* argv[])
         if (! folder.createDirectory())
             throw std::runtime_error ("cannot create " + folder.getFullPathName().toStdString());
 
-        HostedReverb reverb (module);
+        constexpr double firstSampleRate = 48000.0;
+        constexpr int blockSize = 512;
+        HostedPlugin reverb (module, firstSampleRate, blockSize);
+        for (const auto& info : velunor::parameterTable)
+            if (reverb.findParameter (info.id) == nullptr)
+                throw std::runtime_error ("the module does not have Velunor's parameters");
         Figures figures;
         for (auto* measure : { measureDecayTimes, measureLevelFloor, measureFreeze, measureCharacters })
             for (auto& figure : measure (reverb, folder))
