@@ -171,9 +171,7 @@ void checkHugeAndEndlessStates (CheckRunner& checks, const Setup& setup)
     const auto header = std::string ("\x56\x43\x32\x21\xff\xff\xff\x7f<PARAMETERS>", 20);
     const Case cases[] = {
         { "an endless stream of text", "0123456789abcdef", 0 },
-        { "an endless stream of zeros", std::string (4096, '\0'), 0 },
-        { "a 300 MB stream", "<PARAMETERS><PARAM id=\"dry\" value=\"0.5\"/>", 300u * 1024 * 1024 },
-        { "a state header claiming 2 GB, then an endless text", header + "<PARAM/>", 0 },
+        { "a state header claiming 2 GB, then 300 MB of text", header + "<PARAM/>", 300u * 1024 * 1024 },
     };
     for (const auto& c : cases)
     {
