@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: the
 # Linux build with the outside validators, the engine on its own, the Linux build
-# against JUCE 8 when its sources are beside the project, a minute of fuzzing the
-# saved state in an instrumented build, then the Windows module, cross-built and run
-# under Wine.
+# against JUCE 8 when its sources are beside the project, a minute of fuzzing every
+# reader of outside bytes in an instrumented build, then the Windows module,
+# cross-built and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,13 +40,13 @@ else
     echo "Skipped the JUCE 8 build: $juce8_archive is not there."
 fi
 
-# The state fuzzer, in a build of its own where the module and the framework code
-# on a state's path are instrumented (README, "Fuzzing the saved state").
+# The fuzzers, ten seconds each, in a build of their own where the modules and the
+# framework code on their paths are instrumented (README, "Fuzzing").
 fuzz_dir=build/fuzz
 cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_SANITIZER=fuzzer \
     -DVELUNOR_BUILD_BENCHMARKS=OFF
-cmake --build "$fuzz_dir" --target velunor_state_fuzzer
+cmake --build "$fuzz_dir" --target velunor_fuzzers
 ctest --test-dir "$fuzz_dir" --output-on-failure -R '^fuzz\.'
 
 # The Windows module's renders are compared with the Linux module's from build/test.

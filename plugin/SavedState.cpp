@@ -1,42 +1,21 @@
 #include "SavedState.h"
 
 #include "PlainValueText.h"
-#include "SavedStateText.h"
+#include "ProcessorStateText.h"
 
 namespace
 {
-// A state of ours is one root with a flat list of children carrying two attributes.
-constexpr int maxDepth = 16;
-constexpr int maxAttributesPerElement = 64;
+juce::String textOf (const std::string& utf8) { return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size())); }
 
-// The text bounds how many elements there are, and so how deep this recursion goes.
-bool hasReasonableShape (const juce::XmlElement& element, int depth)
+// The reader bounds the depth, so this recursion is bounded too.
+juce::ValueTree treeOf (const velunor::xml::Element& element)
 {
-    if (depth > maxDepth || element.getNumAttributes() > maxAttributesPerElement)
-        return false;
-
-    for (const auto* child : element.getChildIterator())
-        if (! hasReasonableShape (*child, depth + 1))
-            return false;
-
-    return true;
-}
-
-// XML allows no attribute twice; nor does a tree, where a "base64:" attribute
-// also names the property without the prefix. The framework's tree would keep
-// both, and its writer only one, so such a state would not save as it restored.
-bool hasDistinctProperties (const juce::ValueTree& tree)
-{
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-        for (int j = i + 1; j < tree.getNumProperties(); ++j)
-            if (tree.getPropertyName (i) == tree.getPropertyName (j))
-                return false;
-
-    for (const auto& child : tree)
-        if (! hasDistinctProperties (child))
-            return false;
-
-    return true;
+    juce::ValueTree tree { juce::Identifier (element.name) };
+    for (const auto& attribute : element.attributes)
+        tree.setProperty (juce::Identifier (attribute.name), textOf (attribute.value), nullptr);
+    for (const auto& child : element.children)
+        tree.appendChild (treeOf (child), nullptr);
+    return tree;
 }
 
 // Puts each parameter's value in the tree as the number it spells, so that nothing
@@ -76,16 +55,16 @@ bool settleParameterValues (juce::ValueTree& tree, const juce::StringArray& para
 juce::ValueTree readSavedState (const void* data, int sizeInBytes, const juce::Identifier& treeType,
                                 const juce::StringArray& parameterIds)
 {
-    if (sizeInBytes <= 0
-        || ! findSafeStateText (data, static_cast<size_t> (sizeInBytes), StateTextLimits::moduleState()))
+    if (sizeInBytes <= 0)
         return {};
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (treeType.toString()) || ! hasReasonableShape (*xml, 1))
+    const auto reading = velunor::state::readProcessorState (data, static_cast<size_t> (sizeInBytes),
+                                                             treeType.toString().toStdString());
+    if (! reading.root)
         return {};
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || ! hasDistinctProperties (tree) || ! settleParameterValues (tree, parameterIds))
+    auto tree = treeOf (*reading.root);
+    if (! settleParameterValues (tree, parameterIds))
         return {};
 
     return tree;
