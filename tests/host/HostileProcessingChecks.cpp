@@ -223,7 +223,6 @@ void checkProcessArguments (CheckRunner& checks, const Factory& module)
         { "numInputs -1", [] (RawBlock& b) { b.data.numInputs = -1; }, true },
         { "numOutputs -1", [] (RawBlock& b) { b.data.numOutputs = -1; }, true },
         { "numOutputs at its most negative", [] (RawBlock& b) { b.data.numOutputs = std::numeric_limits<int32>::min(); }, true },
-        { "numInputs 1000", [] (RawBlock& b) { b.data.numInputs = 1000; }, true },
         { "an output bus of -3 channels", [] (RawBlock& b) { b.output.numChannels = -3; }, true },
         { "an input bus of -3 channels", [] (RawBlock& b) { b.input.numChannels = -3; }, true },
         { "an output bus of -3 channels and no channel array",
@@ -263,13 +262,16 @@ void checkProcessArguments (CheckRunner& checks, const Factory& module)
                       std::string ("null channel pointers on the ") + (onInput ? "input" : "output") + " leave no non-finite samples");
     }
 
-    // More than one output bus from a host whose plug-in has one.
+    // More buses than the plug-in has, as some hosts pass them: silence, as for any
+    // layout the module was not prepared for.
     {
         RawBlock block;
         twoBuses[0] = twoBuses[1] = block.output;
         block.data.outputs = twoBuses;
         block.data.numOutputs = 2;
-        checks.equal (instance.processor->process (block.data), kInvalidArgument, "two output buses for a plug-in with one are refused");
+        checks.equal (instance.processor->process (block.data), kResultOk, "two output buses for a plug-in with one are answered");
+        checks.check (std::all_of (block.left.begin(), block.left.end(), [] (float x) { return x == 0.0f; }),
+                      "two output buses for a plug-in with one get silence");
     }
 
     // After all that, sound blocks still process.
