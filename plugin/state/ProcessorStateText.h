@@ -21,10 +21,11 @@
 
 namespace velunor::state
 {
-constexpr xml::Limits processorStateLimits { 64 * 1024, 16, 512, 64, false };
+constexpr std::size_t longestProcessorStateText = 64 * 1024;
+constexpr xml::Limits processorStateLimits { longestProcessorStateText, 16, 512, 64, false };
 
 // The largest block the module reads: the header, the longest text and its zero byte.
-constexpr std::size_t largestProcessorStateBytes = processorStateHeaderBytes + 64 * 1024 + 1;
+constexpr std::size_t largestProcessorStateBytes = processorStateHeaderBytes + longestProcessorStateText + 1;
 
 // The text of a block framed as the framework frames XML (copyXmlToBinary), the
 // module's state and its VST3 host's records alike: nothing when the framing is wrong.

@@ -111,9 +111,9 @@ std::vector<std::pair<std::string, Bytes>> processorStates (const fs::path& gold
         states.emplace_back (seed, around (text));
 
     // Bytes that once hung or read past the end of the framework's reader.
-    states.emplace_back ("hang-invalid-utf8-attribute", Bytes { 0x56, 0x43, 0x32, 0x21, 0x18, 0, 0, 0, '<', 'P', 'A', 'R', 'A', 'M', 'E', 'T', 'E', 'R',
-                                                                'S', ' ', 'a', '=', '"', '0', char (0xac), char (0xbf), char (0xbb), char (0xa6), '"', '/', '>', 0 });
-    states.emplace_back ("overread-truncated-declaration", Bytes { 0x56, 0x43, 0x32, 0x21, 8, 0, 0, 0, '<', '?', 'x', 'm', 'l', ' ', char (0xff), 0 });
+    states.emplace_back ("hang-invalid-utf8-attribute", around ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"/>"));
+    states.emplace_back ("overread-truncated-declaration", around ("<?xml \xff"));
+    states.emplace_back ("overread-truncated-attribute", around ("<PARAMETERS a=\"\xf0"));
     states.emplace_back ("overread-truncated-text", around ("<PARAMETERS>\xf0"));
     return states;
 }

@@ -33,12 +33,6 @@ juce::MemoryBlock stateFromXml (const juce::String& xmlText)
     return block;
 }
 
-juce::MemoryBlock blockFromBytes (std::initializer_list<unsigned char> bytes)
-{
-    const std::vector<unsigned char> copy (bytes);
-    return juce::MemoryBlock (copy.data(), copy.size());
-}
-
 // A processor whose parameters all differ from their defaults.
 void moveEveryParameter (CorvanelAudioProcessor& processor)
 {
@@ -222,17 +216,12 @@ TEST_F (StateRefusal, TextThatIsNotUtf8IsRefused)
 {
     struct Case { const char* what; juce::MemoryBlock block; };
     const Case cases[] = {
-        // The framework's XML reader never returns on these 32 bytes.
-        { "the hanging state", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
-                                                 0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0x30, 0xac, 0xbf,
-                                                 0xbb, 0xa6, 0x22, 0x2f, 0x3e, 0x00 }) },
-        // It reads past the end of the text on these.
-        { "truncated declaration", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x08, 0x00, 0x00, 0x00, 0x3c, 0x3f, 0x78, 0x6d,
-                                                     0x6c, 0x20, 0xff, 0x00 }) },
-        { "truncated attribute", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x11, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
-                                                   0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0xf0, 0x00 }) },
-        { "truncated text", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x0e, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
-                                              0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x3e, 0xf0, 0x00 }) },
+        // The framework's XML reader never returned on these 32 bytes.
+        { "the hanging state", savedStateBlockAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"/>") },
+        // It read past the end of the text on these.
+        { "truncated declaration", savedStateBlockAround ("<?xml \xff") },
+        { "truncated attribute", savedStateBlockAround ("<PARAMETERS a=\"\xf0") },
+        { "truncated text", savedStateBlockAround ("<PARAMETERS>\xf0") },
         { "in an attribute", savedStateBlockAround (stateAround ("<PARAM id=\"mod\" value=\"0\xac\xbf\xbb\xa6\"/>")) },
         { "in an unknown attribute", savedStateBlockAround (stateAround ("<PARAM id=\"mod\" note=\"\xff\"/>")) },
         { "in a tag name", savedStateBlockAround (stateAround ("<PARAM\xc3\x28 id=\"mod\" value=\"0.1\"/>")) },
@@ -340,8 +329,7 @@ TEST_F (StateRefusal, ShapesThatHungOrAbortedHostsAreRefused)
     struct Case { const char* what; juce::MemoryBlock block; };
     const Case cases[] = {
         // 21 bytes that looped the framework's XML reader for ever.
-        { "a processing instruction inside a tag",
-          blockFromBytes ({ 'V', 'C', '2', '!', 12, 0, 0, 0, '<', 'A', '>', '<', 'B', '/', '<', '?', 'x', '?', '>', '>', 0 }) },
+        { "a processing instruction inside a tag", savedStateBlockAround ("<A><B/<?x?>>") },
         { "a processing instruction before a '>'", savedStateBlockAround (replaced ("<PARAMETERS>", "<PARAMETERS<?pi x?>>")) },
         { "a processing instruction before the last '/>'", savedStateBlockAround (replaced ("\"/></PARAMETERS>", "\"<?pi x?>/></PARAMETERS>")) },
         // 54 bytes whose base64 size aborted the host; a size of 2e9 took gigabytes.

@@ -176,7 +176,7 @@ TEST (StrictXml, RefusesEverythingElse)
         { "65 attributes", "<P" + [] { std::string a; for (int i = 0; i < 65; ++i) a += " a" + std::to_string (i) + "=\"\""; return a; }() + "/>",
           Refusal::tooManyAttributes },
         { "150,000 attributes", "<P" + repeated (" a=\"\"", 150000) + "/>", Refusal::tooLarge },
-        { "one byte over the size", "<P a=\"" + std::string (64 * 1024 - 8, 'x') + "\"/>", Refusal::tooLarge },
+        { "one byte over the size", "<P a=\"" + std::string (velunor::state::longestProcessorStateText - 8, 'x') + "\"/>", Refusal::tooLarge },
     };
 
     for (const auto& c : cases)
