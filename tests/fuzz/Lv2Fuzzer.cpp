@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 using velunor::fuzz::fail;
 
@@ -28,7 +27,9 @@ constexpr const char* name = "LV2 fuzzer";
 const std::string pluginUri = VELUNOR_LV2_URI;
 const std::string stateKey = pluginUri + ":StateString";
 
-std::unique_ptr<Lv2Instance> instance;
+// Never freed: the module's own statics are gone by the time this file's would be
+// destroyed at exit, and a host frees its plug-ins before it exits.
+Lv2Instance* instance = nullptr;
 std::unordered_map<LV2_URID, Lv2StateValue> baseline;
 
 std::vector<char> savedString()
@@ -42,7 +43,7 @@ std::vector<char> savedString()
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     const char* bundle = std::getenv ("VELUNOR_FUZZ_LV2_MODULE");
-    instance = std::make_unique<Lv2Instance> (bundle != nullptr ? bundle : VELUNOR_FUZZ_LV2_MODULE, pluginUri, 48000.0, 64);
+    instance = new Lv2Instance (bundle != nullptr ? bundle : VELUNOR_FUZZ_LV2_MODULE, pluginUri, 48000.0, 64);
 
     // Every parameter away from its default.
     for (std::size_t i = 0; i < velunor::parameterTable.size(); ++i)
