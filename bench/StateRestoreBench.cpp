@@ -34,6 +34,20 @@ std::string largestAccepted()
     return text + "</PARAMETERS>";
 }
 
+// As many different names as fit: each one a new identifier for the framework to keep.
+std::string distinctNames()
+{
+    std::string text = "<PARAMETERS>";
+    for (int element = 0; text.size() < 64 * 1024 - 900; ++element)
+    {
+        text += "<e" + std::to_string (element);
+        for (int attribute = 0; attribute < 64 && text.size() < 64 * 1024 - 900; ++attribute)
+            text += " n" + std::to_string (element * 64 + attribute) + "=''";
+        text += "/>";
+    }
+    return text + "</PARAMETERS>";
+}
+
 juce::MemoryBlock stateFor (int which)
 {
     switch (which)
@@ -58,7 +72,8 @@ juce::MemoryBlock stateFor (int which)
         case 10: return blockAround ("<PARAMETERS><X base64:a=\"2000000000.A\"/></PARAMETERS>");
         case 11: return blockAround (largestAccepted());
         case 12: return blockAround (largestAccepted().substr (0, 64 * 1024 - 20) + "<X");
-        default: return blockAround ("<PARAMETERS>" + repeated ("<a>", 15) + repeated ("</a>", 15) + "</PARAMETERS>");
+        case 13: return blockAround ("<PARAMETERS>" + repeated ("<a>", 15) + repeated ("</a>", 15) + "</PARAMETERS>");
+        default: return blockAround (distinctNames());
     }
 }
 
@@ -77,6 +92,7 @@ const char* const stateNames[] = {
     "64 KiB of children with 64 attributes each (accepted)",
     "the same, cut short (refused at its end)",
     "nested 16 deep (accepted)",
+    "64 KiB of names all different (accepted)",
 };
 
 void restoreState (benchmark::State& state)
@@ -93,4 +109,4 @@ void restoreState (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (restoreState)->DenseRange (0, 13)->Unit (benchmark::kMicrosecond);
+BENCHMARK (restoreState)->DenseRange (0, 14)->Unit (benchmark::kMicrosecond);

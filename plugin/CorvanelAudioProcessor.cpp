@@ -139,10 +139,11 @@ void CorvanelAudioProcessor::writeHeldValues (juce::ValueTree& state) const
 void CorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A state that fails any check is ignored whole: every parameter keeps its value.
-    auto restored = readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers());
-    if (! restored.isValid())
+    const auto document = readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers());
+    if (! document)
         return;
 
+    auto restored = parameterTreeFor (*document, parameterIdentifiers());
     keepParametersMissingFrom (restored);
     parameterState.replaceState (restored);
 }
@@ -150,7 +151,7 @@ void CorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBy
 #if JUCE_AUDIO_PROCESSOR_CAN_CHECK_STATE
 bool CorvanelAudioProcessor::canRestoreStateInformation (const void* data, int sizeInBytes)
 {
-    return readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers()).isValid();
+    return readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers()).has_value();
 }
 #endif
 

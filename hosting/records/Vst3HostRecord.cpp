@@ -13,7 +13,7 @@ constexpr const char* rootName = "VST3PluginState";
 constexpr const char* componentName = "IComponent";
 constexpr const char* controllerName = "IEditController";
 
-constexpr xml::Limits recordLimits { largestVst3HostRecordBytes, 2, 3, 0, true };
+constexpr xml::Limits recordLimits { largestVst3HostRecordBytes, 2, 3, 0, 3, true };
 
 std::optional<std::vector<char>> decodedText (const xml::Element& part)
 {

@@ -8,9 +8,9 @@
 // bit clear; the text is the n bytes from offset 8 (or what remains of the block
 // when fewer remain), up to its first zero byte, as the framework has always read it.
 // Text: what StrictXml.h reads, with no text inside elements, a root element named
-// as the caller says (in any letter case), at most 64 KiB, 16 levels, 512 elements
-// and 64 attributes on an element. A state of ours is a root with twelve children of
-// two attributes each, about half a kilobyte.
+// as the caller says (in any letter case), at most 64 KiB, 16 levels, 512 elements,
+// 64 attributes on an element and 256 different names. A state of ours is a root
+// with twelve children of two attributes each, four names, about half a kilobyte.
 
 #include "StateLayout.h"
 #include "StrictXml.h"
@@ -22,7 +22,7 @@
 namespace velunor::state
 {
 constexpr std::size_t longestProcessorStateText = 64 * 1024;
-constexpr xml::Limits processorStateLimits { longestProcessorStateText, 16, 512, 64, false };
+constexpr xml::Limits processorStateLimits { longestProcessorStateText, 16, 512, 64, 256, false };
 
 // The largest block the module reads: the header, the longest text and its zero byte.
 constexpr std::size_t largestProcessorStateBytes = processorStateHeaderBytes + longestProcessorStateText + 1;

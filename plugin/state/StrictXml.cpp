@@ -2,6 +2,7 @@
 
 #include "WellFormedUtf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace velunor::xml
@@ -40,6 +41,7 @@ const char* describe (Refusal refusal)
         case Refusal::tooDeep: return "elements nested too deep";
         case Refusal::tooManyElements: return "too many elements";
         case Refusal::tooManyAttributes: return "too many attributes on an element";
+        case Refusal::tooManyNames: return "too many different names";
     }
     return "refused";
 }
@@ -241,6 +243,18 @@ private:
         return true;
     }
 
+    // Counts a name of an element or attribute among the document's different names.
+    bool noteName (const std::string& name)
+    {
+        const auto at = std::lower_bound (names.begin(), names.end(), name);
+        if (at != names.end() && *at == name)
+            return true;
+        if (names.size() == limits.maxNames)
+            return fail (Refusal::tooManyNames);
+        names.insert (at, name);
+        return true;
+    }
+
     bool readName (std::string& name)
     {
         const auto start = position;
@@ -324,7 +338,7 @@ private:
     bool readAttribute (Element& element)
     {
         Attribute attribute;
-        if (! readName (attribute.name))
+        if (! readName (attribute.name) || ! noteName (attribute.name))
             return false;
 
         skipSpace();
@@ -374,7 +388,7 @@ private:
             return fail (Refusal::tooManyElements);
 
         ++position;
-        if (! readName (element.name))
+        if (! readName (element.name) || ! noteName (element.name))
             return false;
 
         for (;;)
@@ -467,6 +481,7 @@ private:
     Limits limits;
     std::size_t position = 0;
     std::size_t elementCount = 0;
+    std::vector<std::string> names; // sorted
     Refusal refusal = Refusal::none;
 };
 } // namespace

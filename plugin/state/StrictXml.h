@@ -57,6 +57,9 @@ struct Limits
     std::size_t maxDepth = 0;                // the root element is at depth 1
     std::size_t maxElements = 0;             // in the whole document
     std::size_t maxAttributesPerElement = 0;
+    // Different element and attribute names in the whole document: each is a new
+    // identifier for whoever keeps the tree (the framework pools them for good).
+    std::size_t maxNames = 0;
     // Whether elements may hold text other than white space.
     bool allowsText = false;
 };
@@ -85,6 +88,7 @@ enum class Refusal
     tooDeep,
     tooManyElements,
     tooManyAttributes,
+    tooManyNames,
 };
 
 // What each refusal means, in a few words, for messages and test failures.

@@ -17,7 +17,7 @@ using velunor::xml::Element;
 namespace
 {
 constexpr const char* name = "strict XML fuzzer";
-constexpr velunor::xml::Limits recordLimits { 1 << 20, 4, 64, 8, true };
+constexpr velunor::xml::Limits recordLimits { 1 << 20, 4, 64, 8, 32, true };
 
 std::string escaped (const std::string& text)
 {

@@ -111,8 +111,9 @@ TEST (SavedStateGoldens, TheReaderBuildsTheTreeTheFrameworkDid)
     for (const auto& golden : goldens())
     {
         const auto block = load (golden.file);
-        const auto tree = readSavedState (block.getData(), static_cast<int> (block.getSize()), "PARAMETERS", parameterIds());
-        ASSERT_TRUE (tree.isValid()) << golden.file;
+        const auto document = readSavedState (block.getData(), static_cast<int> (block.getSize()), "PARAMETERS", parameterIds());
+        ASSERT_TRUE (document.has_value()) << golden.file;
+        const auto tree = parameterTreeFor (*document, parameterIds());
         EXPECT_TRUE (tree.isEquivalentTo (frameworkReading (block, parameterIds())))
             << golden.file << "\n" << tree.toXmlString() << "\n" << frameworkReading (block, parameterIds()).toXmlString();
     }

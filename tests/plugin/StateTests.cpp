@@ -368,8 +368,9 @@ TEST (State, AcceptedTextsMakeTheTreeTheFrameworkMade)
     for (const auto* text : texts)
     {
         const auto block = savedStateBlockAround (text);
-        const auto ours = readSavedState (block.getData(), static_cast<int> (block.getSize()), "PARAMETERS", ids);
-        ASSERT_TRUE (ours.isValid()) << text;
+        const auto document = readSavedState (block.getData(), static_cast<int> (block.getSize()), "PARAMETERS", ids);
+        ASSERT_TRUE (document.has_value()) << text;
+        const auto ours = parameterTreeFor (*document, ids);
 
         auto theirs = juce::ValueTree::fromXml (*juce::parseXML (juce::String::fromUTF8 (text)));
         juce::Array<juce::ValueTree> withoutValue;

@@ -16,7 +16,7 @@ using velunor::xml::Refusal;
 namespace
 {
 constexpr auto stateLimits = velunor::state::processorStateLimits;
-constexpr Limits textLimits { 4096, 4, 16, 4, true };
+constexpr Limits textLimits { 4096, 4, 16, 4, 16, true };
 
 // The tree in one line: name[attribute=value,...]"text"{children}.
 std::string dump (const Element& element)
@@ -74,6 +74,8 @@ TEST (StrictXml, ReadsWhatTheStatesAndRecordsHold)
         { "names with digits, '-', '.' and '_'", "<_a-1.b c_2=\"x\"/>", "_a-1.b[c_2=x]" },
         { "unknown children, nested", "<P><Q n=\"1\"><R/></Q><PARAM id=\"x\"/></P>", "P{Q[n=1]{R}PARAM[id=x]}" },
         { "trailing white space", "<P/> \n\t", "P" },
+        { "256 different names", "<P>" + [] { std::string e; for (int i = 0; i < 255; ++i) e += "<e" + std::to_string (i) + "/>"; return e; }() + "</P>",
+          "P{" + [] { std::string e; for (int i = 0; i < 255; ++i) e += "e" + std::to_string (i); return e; }() + "}" },
         { "text where allowed, references resolved", "<R><C>12.AB&amp;</C></R>", "R{C\"12.AB&\"}", textLimits },
         { "white space alone is no text", "<R><C> \n </C></R>", "R{C}", textLimits },
         { "the deepest nesting allowed", repeated ("<a>", 16) + repeated ("</a>", 16),
@@ -171,11 +173,13 @@ TEST (StrictXml, RefusesEverythingElse)
 
         { "17 levels", repeated ("<a>", 17) + repeated ("</a>", 17), Refusal::tooDeep },
         { "100,000 levels", repeated ("<a>", 100000) + repeated ("</a>", 100000), Refusal::tooLarge },
-        { "40,000 levels within the size", repeated ("<a>", 40000), Refusal::tooDeep, Limits { 1 << 20, 16, 512, 64, false } },
+        { "40,000 levels within the size", repeated ("<a>", 40000), Refusal::tooDeep, Limits { 1 << 20, 16, 512, 64, 256, false } },
         { "513 elements", "<P>" + repeated ("<a/>", 512) + "</P>", Refusal::tooManyElements },
         { "65 attributes", "<P" + [] { std::string a; for (int i = 0; i < 65; ++i) a += " a" + std::to_string (i) + "=\"\""; return a; }() + "/>",
           Refusal::tooManyAttributes },
         { "150,000 attributes", "<P" + repeated (" a=\"\"", 150000) + "/>", Refusal::tooLarge },
+        { "257 different names", "<P>" + [] { std::string e; for (int i = 0; i < 256; ++i) e += "<e" + std::to_string (i) + "/>"; return e; }() + "</P>",
+          Refusal::tooManyNames },
         { "one byte over the size", "<P a=\"" + std::string (velunor::state::longestProcessorStateText - 8, 'x') + "\"/>", Refusal::tooLarge },
     };
 
