@@ -92,7 +92,7 @@ const char* const stateNames[] = {
     "64 KiB of children with 64 attributes each (accepted)",
     "the same, cut short (refused at its end)",
     "nested 16 deep (accepted)",
-    "64 KiB of names all different (accepted)",
+    "64 KiB of names all different (refused at the 257th)",
 };
 
 void restoreState (benchmark::State& state)
