@@ -46,13 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto& instance = *fixture->instance;
     const std::vector<char> input (reinterpret_cast<const char*> (data), reinterpret_cast<const char*> (data) + size);
 
-    {
-        const velunor::fuzz::SlowInputGuard guard (name);
+    velunor::fuzz::runPromptly (name, [&] {
         ChunkedStream forComponentState (input, input.size() + 1, static_cast<int64> (input.size()));
         instance.controller->setComponentState (&forComponentState);
         ChunkedStream forState (input, 7, std::nullopt);
         instance.controller->setState (&forState);
-    }
+    });
 
     if (instance.saveState() != fixture->baseline)
         fail (name, "the controller's state calls changed the component");

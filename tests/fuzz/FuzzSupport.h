@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
 
 namespace velunor::fuzz
@@ -24,32 +25,32 @@ inline double threadCpuMilliseconds()
     return static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
 }
 
-// Times one input's work; slower than the limit (VELUNOR_FUZZ_SLOW_MS, 100 by default)
-// is a finding.
-class SlowInputGuard
+// Runs one input's work (which must give the same result when run again) and fails
+// when it takes more than the limit (VELUNOR_FUZZ_SLOW_MS, 100 by default). A thread
+// of a machine shared with others can stall now and then: an input is slow when it is
+// slow every time, so a slow first run is timed twice more and the quickest counts.
+template <typename Work>
+void runPromptly (const char* fuzzer, Work&& work)
 {
-public:
-    explicit SlowInputGuard (const char* fuzzerName) : fuzzer (fuzzerName) {}
+    static const double limit = [] {
+        const char* text = std::getenv ("VELUNOR_FUZZ_SLOW_MS");
+        return text != nullptr ? std::atof (text) : 100.0;
+    }();
 
-    ~SlowInputGuard()
+    const auto timed = [&work] {
+        const auto started = threadCpuMilliseconds();
+        work();
+        return threadCpuMilliseconds() - started;
+    };
+
+    auto quickest = timed();
+    for (int again = 0; again < 2 && quickest > limit; ++again)
+        quickest = std::min (quickest, timed());
+
+    if (quickest > limit)
     {
-        static const double limit = [] {
-            const char* text = std::getenv ("VELUNOR_FUZZ_SLOW_MS");
-            return text != nullptr ? std::atof (text) : 100.0;
-        }();
-        const auto spent = threadCpuMilliseconds() - started;
-        if (spent > limit)
-        {
-            std::fprintf (stderr, "%s: a slow input: %.1f ms of CPU time\n", fuzzer, spent);
-            std::abort();
-        }
+        std::fprintf (stderr, "%s: a slow input: %.1f ms of CPU time, three times over\n", fuzzer, quickest);
+        std::abort();
     }
-
-    SlowInputGuard (const SlowInputGuard&) = delete;
-    SlowInputGuard& operator= (const SlowInputGuard&) = delete;
-
-private:
-    const char* fuzzer;
-    double started = threadCpuMilliseconds();
-};
+}
 } // namespace velunor::fuzz

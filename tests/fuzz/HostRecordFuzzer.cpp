@@ -40,10 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (data[0] % 2 == 0)
     {
         std::optional<Vst3HostRecord> record;
-        {
-            const velunor::fuzz::SlowInputGuard guard (name);
-            record = readVst3HostRecord (bytes, size - 1);
-        }
+        velunor::fuzz::runPromptly (name, [&] { record = readVst3HostRecord (bytes, size - 1); });
         if (! record)
             return 0;
         const auto written = writeVst3HostRecord (*record);
@@ -54,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     else
     {
         std::optional<Lv2HostRecord> record;
-        {
-            const velunor::fuzz::SlowInputGuard guard (name);
-            record = readLv2HostRecord ({ bytes, size - 1 });
-        }
+        velunor::fuzz::runPromptly (name, [&] { record = readLv2HostRecord ({ bytes, size - 1 }); });
         if (! record)
             return 0;
         const auto again = readLv2HostRecord (writeLv2HostRecord (*record));

@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         const std::vector<char> text (reinterpret_cast<const char*> (data) + 1, reinterpret_cast<const char*> (data) + size);
         LV2_State_Status status = LV2_STATE_ERR_UNKNOWN;
-        {
-            const velunor::fuzz::SlowInputGuard guard (name);
+        velunor::fuzz::runPromptly (name, [&] {
+            instance->restoreState (baseline);
             status = instance->restoreState ({ { instance->urid (stateKey.c_str()), { text, instance->urid (LV2_ATOM__String) } } });
-        }
+        });
         if (status != LV2_STATE_SUCCESS && savedString() != before)
             fail (name, "a refused state string changed the module");
     }
@@ -84,12 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const char* const types[] = { LV2_ATOM__Float, LV2_ATOM__Double, LV2_ATOM__Int, LV2_ATOM__Long, LV2_ATOM__Bool, LV2_ATOM__String };
         const auto& parameter = velunor::parameterTable[data[1] % velunor::parameterTable.size()];
         const auto* type = types[data[2] % std::size (types)];
-        {
-            const velunor::fuzz::SlowInputGuard guard (name);
+        velunor::fuzz::runPromptly (name, [&] {
             instance->queuePatchSet (pluginUri + ":" + parameter.id, instance->urid (type), data + 3,
                                      static_cast<std::uint32_t> (std::min<std::size_t> (size - 3, 1024)));
             instance->run (64);
-        }
+        });
         for (const auto channel : { 0, 1 })
         {
             const auto& out = instance->output (channel);

@@ -19,10 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     const Vst3PresetFormat::Bytes file (data, data + size);
     std::optional<Vst3PresetFormat::Contents> contents;
-    {
-        const velunor::fuzz::SlowInputGuard guard (name);
-        contents = Vst3PresetFormat::read (file);
-    }
+    velunor::fuzz::runPromptly (name, [&] { contents = Vst3PresetFormat::read (file); });
     if (! contents)
         return 0;
 

@@ -39,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const std::vector<char> input (reinterpret_cast<const char*> (data), reinterpret_cast<const char*> (data) + size);
     tresult result = kResultFalse;
-    {
-        const velunor::fuzz::SlowInputGuard guard (name);
+    velunor::fuzz::runPromptly (name, [&] {
+        if (fixture->restore (fixture->baseline) != kResultOk)
+            fail (name, "the baseline state does not restore");
         result = fixture->restore (input);
-    }
+    });
     const auto after = instance.saveState();
 
     if (result != kResultOk)

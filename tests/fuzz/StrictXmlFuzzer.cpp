@@ -71,10 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const std::string_view text (reinterpret_cast<const char*> (data) + 1, size - 1);
 
     velunor::xml::Reading reading;
-    {
-        const velunor::fuzz::SlowInputGuard guard (name);
-        reading = velunor::xml::read (text, limits);
-    }
+    velunor::fuzz::runPromptly (name, [&] { reading = velunor::xml::read (text, limits); });
     if (reading.root.has_value() != (reading.refusal == velunor::xml::Refusal::none))
         fail (name, "a reading with both a tree and a refusal, or neither");
     if (! reading.root)
