@@ -7,6 +7,7 @@
 #include "SavedState.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -128,9 +129,10 @@ void CorvanelAudioProcessor::writeHeldValues (juce::ValueTree& state) const
             if (id != info.id)
                 continue;
 
+            // Any difference at all, as the framework's own flush compares them.
             const auto held = parameterValues[velunor::indexOf (info.parameter)]->load();
             const auto* written = child.getPropertyPointer (valueProperty);
-            if (written == nullptr || static_cast<float> (*written) != held)
+            if (written == nullptr || ! std::equal_to<float>() (static_cast<float> (*written), held))
                 child.setProperty (valueProperty, held, nullptr);
         }
     }
