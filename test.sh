@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything and runs the whole test suite, one
 # CMake workflow (CMakePresets.json) per stage: the Linux build with the outside
 # validators, the engine on its own, what depends on the framework's API against
-# JUCE 8 (when its archive is beside the project), the fuzzers briefly in an
-# instrumented build, then the Windows module, cross-built and run under Wine.
+# JUCE 8 (when its archive is beside the project), every reader of outside bytes fuzzed
+# briefly in an instrumented build, then the Windows module, cross-built and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -1,11 +1,11 @@
 # Sanitizer builds, each in a build tree of its own (README, "Sanitizers" and
-# "Fuzzing the saved state"). Everything compiled in the tree is instrumented:
+# "Fuzzing"). Everything compiled in the tree is instrumented:
 # the project's code and the framework modules it compiles.
 #
 #   address  AddressSanitizer with UndefinedBehaviorSanitizer: the whole suite
 #   thread   ThreadSanitizer: the concurrency stress test above all
 #   fuzzer   libFuzzer's coverage with AddressSanitizer and UndefinedBehaviorSanitizer
-#            (clang only): the state fuzzer in tests/fuzz
+#            (clang only): the fuzzers in tests/fuzz
 set(VELUNOR_SANITIZER "" CACHE STRING "Instrument the build: address, thread or fuzzer (empty for none)")
 set_property(CACHE VELUNOR_SANITIZER PROPERTY STRINGS "" address thread fuzzer)
 

@@ -3,9 +3,22 @@
 #include "CorvanelAudioProcessorEditor.h"
 #include "EngineControls.h"
 #include "ParameterLayout.h"
+#include "ProcessorStateText.h"
 #include "SavedState.h"
 
 #include <algorithm>
+#include <functional>
+
+namespace
+{
+// Rates beyond any audio interface's (eight times 192 kHz) prepare the engine as this
+// rate does: its ring buffers grow with the rate, and a host's 1e9 Hz must not take
+// gigabytes.
+constexpr double largestPreparedSampleRate = 1536000.0;
+// Blocks are interleaved through a buffer of at most this many frames; longer blocks
+// are processed in pieces, so a host's announced maximum of 2^30 costs no more.
+constexpr int largestScratchFrames = 8192;
+} // namespace
 
 CorvanelAudioProcessor::CorvanelAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -23,8 +36,8 @@ const juce::String CorvanelAudioProcessor::getName() const { return "Velunor"; }
 
 void CorvanelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    engine.prepare (sampleRate);
-    frameScratch.resize (static_cast<size_t> (std::max (1, maximumExpectedSamplesPerBlock)));
+    engine.prepare (std::min (sampleRate, largestPreparedSampleRate));
+    frameScratch.resize (static_cast<size_t> (std::clamp (maximumExpectedSamplesPerBlock, 1, largestScratchFrames)));
 }
 
 void CorvanelAudioProcessor::releaseResources() {}
@@ -42,27 +55,31 @@ void CorvanelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const juce::ScopedNoDenormals noDenormals;
 
     const int numSamples = buffer.getNumSamples();
-    if (buffer.getNumChannels() < 2 || numSamples <= 0)
+    if (buffer.getNumChannels() < 2 || numSamples <= 0 || frameScratch.empty())
         return;
-
-    const auto frameCount = static_cast<size_t> (numSamples);
-    if (frameScratch.size() < frameCount)
-        frameScratch.resize (frameCount); // only for a block longer than announced
 
     applyToEngine (readParameters(), engine);
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
-    for (size_t i = 0; i < frameCount; ++i)
-        frameScratch[i] = { left[i], right[i] };
-
-    engine.process (frameScratch.data(), numSamples);
-
-    for (size_t i = 0; i < frameCount; ++i)
+    // A block longer than the scratch buffer runs in pieces; the engine carries its
+    // state across them as across blocks, so the output is the same.
+    const auto total = static_cast<size_t> (numSamples);
+    for (size_t start = 0; start < total; start += frameScratch.size())
     {
-        left[i] = frameScratch[i].left;
-        right[i] = frameScratch[i].right;
+        const auto count = std::min (frameScratch.size(), total - start);
+
+        for (size_t i = 0; i < count; ++i)
+            frameScratch[i] = { left[start + i], right[start + i] };
+
+        engine.process (frameScratch.data(), static_cast<int> (count));
+
+        for (size_t i = 0; i < count; ++i)
+        {
+            left[start + i] = frameScratch[i].left;
+            right[start + i] = frameScratch[i].right;
+        }
     }
 
     for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
@@ -88,17 +105,47 @@ void CorvanelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void CorvanelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameterState.copyState().createXml())
+    auto state = parameterState.copyState();
+    writeHeldValues (state);
+
+    if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
+}
+
+void CorvanelAudioProcessor::writeHeldValues (juce::ValueTree& state) const
+{
+    // The framework writes a parameter's value into the tree only when the value
+    // changed since its last write, so a restored value that the parameter clamped or
+    // snapped (dry 7, freeze 2) was saved back as restored the second time round.
+    // Every save writes what each parameter holds, by the framework's own rule.
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto child : state)
+    {
+        const auto id = child.getProperty (idProperty).toString();
+
+        for (const auto& info : velunor::parameterTable)
+        {
+            if (id != info.id)
+                continue;
+
+            // Any difference at all, as the framework's own flush compares them.
+            const auto held = parameterValues[velunor::indexOf (info.parameter)]->load();
+            const auto* written = child.getPropertyPointer (valueProperty);
+            if (written == nullptr || ! std::equal_to<float>() (static_cast<float> (*written), held))
+                child.setProperty (valueProperty, held, nullptr);
+        }
+    }
 }
 
 void CorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A state that fails any check is ignored whole: every parameter keeps its value.
-    auto restored = readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers());
-    if (! restored.isValid())
+    const auto document = readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers());
+    if (! document)
         return;
 
+    auto restored = parameterTreeFor (*document, parameterIdentifiers());
     keepParametersMissingFrom (restored);
     parameterState.replaceState (restored);
 }
@@ -106,7 +153,14 @@ void CorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBy
 #if JUCE_AUDIO_PROCESSOR_CAN_CHECK_STATE
 bool CorvanelAudioProcessor::canRestoreStateInformation (const void* data, int sizeInBytes)
 {
-    return readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers()).isValid();
+    return readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers()).has_value();
+}
+#endif
+
+#if JUCE_AUDIO_PROCESSOR_HAS_LARGEST_STATE_SIZE
+juce::int64 CorvanelAudioProcessor::getLargestStateInformationSize() const
+{
+    return static_cast<juce::int64> (velunor::state::largestProcessorStateBytes);
 }
 #endif
 

@@ -43,6 +43,10 @@ public:
     // Lets the wrapper tell the host when setStateInformation would ignore a state.
     bool canRestoreStateInformation (const void* data, int sizeInBytes) override;
    #endif
+   #if JUCE_AUDIO_PROCESSOR_HAS_LARGEST_STATE_SIZE
+    // Lets the wrappers stop reading a host's stream past any state this one accepts.
+    juce::int64 getLargestStateInformationSize() const override;
+   #endif
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -52,6 +56,8 @@ public:
 private:
     // Loads each parameter's current value once, at the start of a block.
     ParameterSnapshot readParameters() const;
+    // Writes into a copy of the tree the value each parameter holds.
+    void writeHeldValues (juce::ValueTree& state) const;
     // Adds the current value of every parameter a restored tree leaves out.
     void keepParametersMissingFrom (juce::ValueTree& restored);
     // The string identifiers of the parameters, the names a saved state uses.

@@ -1,92 +1,81 @@
 #include "SavedState.h"
 
 #include "PlainValueText.h"
-#include "SavedStateText.h"
+#include "ProcessorStateText.h"
 
 namespace
 {
-// A state of ours is one root with a flat list of children carrying two attributes.
-constexpr int maxDepth = 16;
-constexpr int maxAttributesPerElement = 64;
+const char* const idName = "id";
+const char* const valueName = "value";
 
-// The text bounds how many elements there are, and so how deep this recursion goes.
-bool hasReasonableShape (const juce::XmlElement& element, int depth)
+juce::String textOf (const std::string& utf8) { return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size())); }
+
+// The framework binds every child whose id names a parameter, whatever its type.
+bool namesAParameter (const velunor::xml::Element& child, const juce::StringArray& parameterIds)
 {
-    if (depth > maxDepth || element.getNumAttributes() > maxAttributesPerElement)
-        return false;
-
-    for (const auto* child : element.getChildIterator())
-        if (! hasReasonableShape (*child, depth + 1))
-            return false;
-
-    return true;
+    const auto* id = child.attribute (idName);
+    return id != nullptr && parameterIds.contains (textOf (id->value));
 }
 
-// XML allows no attribute twice; nor does a tree, where a "base64:" attribute
-// also names the property without the prefix. The framework's tree would keep
-// both, and its writer only one, so such a state would not save as it restored.
-bool hasDistinctProperties (const juce::ValueTree& tree)
+PlainValueText valueOf (const velunor::xml::Element& child)
 {
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-        for (int j = i + 1; j < tree.getNumProperties(); ++j)
-            if (tree.getPropertyName (i) == tree.getPropertyName (j))
-                return false;
-
-    for (const auto& child : tree)
-        if (! hasDistinctProperties (child))
-            return false;
-
-    return true;
+    const auto* value = child.attribute (valueName);
+    return PlainValueText::read (value != nullptr ? std::string_view (value->value) : std::string_view());
 }
 
-// Puts each parameter's value in the tree as the number it spells, so that nothing
-// later reads the text again; drops children whose value is no number. False when
-// a value is not finite.
-bool settleParameterValues (juce::ValueTree& tree, const juce::StringArray& parameterIds)
+// The reader bounds the depth, so this recursion is bounded too.
+juce::ValueTree treeOf (const velunor::xml::Element& element)
 {
-    static const juce::Identifier idProperty ("id"), valueProperty ("value");
-
-    // The framework binds every child whose id names a parameter, whatever its type.
-    juce::Array<juce::ValueTree> childrenWithoutNumber;
-
-    for (auto child : tree)
-    {
-        if (! parameterIds.contains (child.getProperty (idProperty).toString()))
-            continue;
-
-        const auto text = child.getProperty (valueProperty).toString().toStdString();
-        const auto reading = PlainValueText::read (text);
-
-        if (reading.kind == PlainValueText::Kind::notFinite)
-            return false;
-
-        if (reading.kind == PlainValueText::Kind::notANumber)
-            childrenWithoutNumber.add (child);
-        else
-            child.setProperty (valueProperty, reading.value, nullptr);
-    }
-
-    for (auto& child : childrenWithoutNumber)
-        tree.removeChild (child, nullptr);
-
-    return true;
+    juce::ValueTree tree { juce::Identifier (element.name) };
+    for (const auto& attribute : element.attributes)
+        tree.setProperty (juce::Identifier (attribute.name), textOf (attribute.value), nullptr);
+    for (const auto& child : element.children)
+        tree.appendChild (treeOf (child), nullptr);
+    return tree;
 }
 } // namespace
 
-juce::ValueTree readSavedState (const void* data, int sizeInBytes, const juce::Identifier& treeType,
-                                const juce::StringArray& parameterIds)
+std::optional<velunor::xml::Element> readSavedState (const void* data, int sizeInBytes, const juce::Identifier& treeType,
+                                                     const juce::StringArray& parameterIds)
 {
-    if (sizeInBytes <= 0
-        || ! findSafeStateText (data, static_cast<size_t> (sizeInBytes), StateTextLimits::moduleState()))
-        return {};
+    if (sizeInBytes <= 0)
+        return std::nullopt;
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (treeType.toString()) || ! hasReasonableShape (*xml, 1))
-        return {};
+    auto reading = velunor::state::readProcessorState (data, static_cast<size_t> (sizeInBytes), treeType.toString().toStdString());
+    if (! reading.root)
+        return std::nullopt;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid() || ! hasDistinctProperties (tree) || ! settleParameterValues (tree, parameterIds))
-        return {};
+    // A value that is no finite number refuses the whole state.
+    for (const auto& child : reading.root->children)
+        if (namesAParameter (child, parameterIds) && valueOf (child).kind == PlainValueText::Kind::notFinite)
+            return std::nullopt;
 
+    return std::move (reading.root);
+}
+
+juce::ValueTree parameterTreeFor (const velunor::xml::Element& document, const juce::StringArray& parameterIds)
+{
+    juce::ValueTree tree { juce::Identifier (document.name) };
+    for (const auto& attribute : document.attributes)
+        tree.setProperty (juce::Identifier (attribute.name), textOf (attribute.value), nullptr);
+
+    for (const auto& child : document.children)
+    {
+        if (! namesAParameter (child, parameterIds))
+        {
+            tree.appendChild (treeOf (child), nullptr);
+            continue;
+        }
+
+        // The number the value spells, so that nothing later reads the text again;
+        // a child whose value is no number is left out.
+        const auto reading = valueOf (child);
+        if (reading.kind != PlainValueText::Kind::number)
+            continue;
+
+        auto parameter = treeOf (child);
+        parameter.setProperty (valueName, reading.value, nullptr);
+        tree.appendChild (parameter, nullptr);
+    }
     return tree;
 }

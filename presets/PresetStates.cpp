@@ -92,16 +92,9 @@ juce::MemoryBlock processorStateFor (const FactoryPreset& preset)
 
 juce::MemoryBlock vst3ComponentStateFor (const juce::MemoryBlock& processorState)
 {
-    juce::MemoryOutputStream privateData;
-    juce::ValueTree bypass (juce::String (velunor::state::privateDataTag.data(), velunor::state::privateDataTag.size()));
-    bypass.setProperty ("Bypass", juce::var (false), nullptr);
-    bypass.writeToStream (privateData);
-
     const auto* processorBytes = static_cast<const char*> (processorState.getData());
-    const auto* privateBytes = static_cast<const char*> (privateData.getData());
-    const auto state = velunor::state::componentStateAround (
-        { processorBytes, processorBytes + processorState.getSize() },
-        { privateBytes, privateBytes + privateData.getDataSize() });
+    const auto state = velunor::state::componentStateAround ({ processorBytes, processorBytes + processorState.getSize() },
+                                                             velunor::state::privateDataFor (false));
     return { state.data(), state.size() };
 }
 

@@ -63,7 +63,8 @@ bool isHexDigit (std::uint8_t c)
 Bytes write (const Contents& contents)
 {
     Bytes bytes;
-    bytes.reserve (headerSize + contents.componentState.size() + 8 + listEntrySize);
+    bytes.reserve (headerSize + contents.componentState.size() + contents.controllerState.value_or (Bytes {}).size()
+                   + 8 + 2 * listEntrySize);
     append (bytes, "VST3", 4);
     appendLittleEndian (bytes, formatVersion);
     auto classId = contents.classId;
@@ -71,16 +72,31 @@ Bytes write (const Contents& contents)
     append (bytes, classId.data(), classIdSize);
     appendLittleEndian (bytes, std::int64_t { 0 }); // the list's offset, once known
 
-    const auto stateOffset = bytes.size();
-    bytes.insert (bytes.end(), contents.componentState.begin(), contents.componentState.end());
+    struct Chunk
+    {
+        const char* id;
+        std::size_t offset, size;
+    };
+    std::vector<Chunk> chunks;
+    const auto addChunk = [&bytes, &chunks] (const char* id, const Bytes& chunk)
+    {
+        chunks.push_back ({ id, bytes.size(), chunk.size() });
+        bytes.insert (bytes.end(), chunk.begin(), chunk.end());
+    };
+    addChunk ("Comp", contents.componentState);
+    if (contents.controllerState)
+        addChunk ("Cont", *contents.controllerState);
 
     const auto listOffset = bytes.size();
     storeLittleEndian (bytes, listOffsetPosition, static_cast<std::int64_t> (listOffset));
     append (bytes, "List", 4);
-    appendLittleEndian (bytes, std::int32_t { 1 });
-    append (bytes, "Comp", 4);
-    appendLittleEndian (bytes, static_cast<std::int64_t> (stateOffset));
-    appendLittleEndian (bytes, static_cast<std::int64_t> (contents.componentState.size()));
+    appendLittleEndian (bytes, static_cast<std::int32_t> (chunks.size()));
+    for (const auto& chunk : chunks)
+    {
+        append (bytes, chunk.id, 4);
+        appendLittleEndian (bytes, static_cast<std::int64_t> (chunk.offset));
+        appendLittleEndian (bytes, static_cast<std::int64_t> (chunk.size));
+    }
     return bytes;
 }
 
@@ -109,7 +125,7 @@ std::optional<Contents> read (const Bytes& file)
         || file.size() - listStart - 8 < std::uint64_t { *count } * listEntrySize)
         return std::nullopt;
 
-    std::optional<Bytes> state;
+    std::optional<Bytes> state, controllerState;
     for (std::uint64_t i = 0; i < *count; ++i)
     {
         const auto entry = listStart + 8 + i * listEntrySize;
@@ -120,17 +136,19 @@ std::optional<Contents> read (const Bytes& file)
             || *offset > *listOffset || *size > *listOffset - *offset)
             return std::nullopt;
 
-        if (! hasTag (file, entry, "Comp"))
+        auto* slot = hasTag (file, entry, "Comp") ? &state : hasTag (file, entry, "Cont") ? &controllerState : nullptr;
+        if (slot == nullptr)
             continue;
-        if (state)
-            return std::nullopt; // two component states: which one would a host load?
+        if (slot->has_value())
+            return std::nullopt; // two states of one part: which one would a host load?
         const auto begin = file.begin() + static_cast<std::ptrdiff_t> (*offset);
-        state.emplace (begin, begin + static_cast<std::ptrdiff_t> (*size));
+        slot->emplace (begin, begin + static_cast<std::ptrdiff_t> (*size));
     }
 
     if (! state)
         return std::nullopt;
     contents.componentState = std::move (*state);
+    contents.controllerState = std::move (controllerState);
     return contents;
 }
 } // namespace Vst3PresetFormat

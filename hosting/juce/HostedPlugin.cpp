@@ -3,6 +3,7 @@
 #include "ParameterNaming.h"
 #include "ParameterTable.h"
 #include "ParameterValueText.h"
+#include "Vst3HostRecord.h"
 #include "Vst3PresetFormat.h"
 
 #include <lilv/lilv.h>
@@ -236,13 +237,10 @@ juce::MemoryBlock HostedPlugin::state() const
 
 std::optional<juce::MemoryBlock> HostedPlugin::vst3ComponentStateIn (const juce::MemoryBlock& hostState)
 {
-    const auto record = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-    const auto* component = record != nullptr && record->hasTagName ("VST3PluginState") ? record->getChildByName ("IComponent")
-                                                                                        : nullptr;
-    juce::MemoryBlock componentState;
-    if (component == nullptr || ! componentState.fromBase64Encoding (component->getAllSubText()) || componentState.isEmpty())
+    const auto record = velunor::records::readVst3HostRecord (hostState.getData(), hostState.getSize());
+    if (! record || record->componentState.empty())
         return std::nullopt;
-    return componentState;
+    return juce::MemoryBlock (record->componentState.data(), record->componentState.size());
 }
 
 bool HostedPlugin::restoreState (const juce::MemoryBlock& hostState)

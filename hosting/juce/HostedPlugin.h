@@ -55,8 +55,7 @@ public:
     bool restoreState (const juce::MemoryBlock& state);
 
     // The module's own state inside a state the VST3 host keeps, or nothing when the
-    // bytes are not such a state. Parses XML with the framework's reader: only for
-    // bytes already checked to be safe for it.
+    // bytes are not exactly such a state (read strictly, hosting/records).
     static std::optional<juce::MemoryBlock> vst3ComponentStateIn (const juce::MemoryBlock& hostState);
 
     // Plays `frames` stereo frames through the module in place, in blocks no longer

@@ -9,10 +9,13 @@
 // The VST3 module's component state: the processor's state, then the framework's
 // private data: an empty 64-bit word, the private data itself (a binary value tree
 // named "JUCEPrivateData" holding the bypass switch), its byte length as a 64-bit
-// little-endian word, and the tag "JUCEPrivateData" without a closing zero.
+// little-endian word, and the tag "JUCEPrivateData" without a closing zero. The
+// module reads back private data of exactly the shape the wrapper writes
+// (privateDataFor) and refuses any other.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +49,18 @@ inline std::vector<char> processorStateAround (std::string_view text)
     block.insert (block.end(), text.begin(), text.end());
     block.push_back (0);
     return block;
+}
+
+// The private data as the wrapper writes it (ValueTree::writeToStream): the tree's
+// type, zero-terminated; its property count as a compressed int (a byte count, then
+// the bytes, little-endian); the property "Bypass", zero-terminated, and its value (a
+// compressed int 1, then the marker of true, 2, or false, 3); no children (0).
+inline std::vector<char> privateDataFor (bool bypassed)
+{
+    const char rest[] = { 0, 1, 1, 'B', 'y', 'p', 'a', 's', 's', 0, 1, 1, static_cast<char> (bypassed ? 2 : 3), 0 };
+    std::string bytes (privateDataTag);
+    bytes.append (rest, sizeof (rest));
+    return { bytes.begin(), bytes.end() };
 }
 
 // A component state: the processor's state followed by the private-data trailer

@@ -1,5 +1,6 @@
 #include "CorvanelAudioProcessor.h"
 #include "ProcessorTestSupport.h"
+#include "SavedState.h"
 #include "SavedStateBlock.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,6 @@ juce::MemoryBlock stateFromXml (const juce::String& xmlText)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
     return block;
-}
-
-juce::MemoryBlock blockFromBytes (std::initializer_list<unsigned char> bytes)
-{
-    const std::vector<unsigned char> copy (bytes);
-    return juce::MemoryBlock (copy.data(), copy.size());
 }
 
 // A processor whose parameters all differ from their defaults.
@@ -217,21 +212,16 @@ TEST_F (StateRefusal, TheAcceptedControlStateWouldMoveDry)
     EXPECT_FLOAT_EQ (plainValue (processor, "mod"), 0.1f);
 }
 
-TEST_F (StateRefusal, TextThatIsNotUtf8IsRefusedBeforeTheXmlReader)
+TEST_F (StateRefusal, TextThatIsNotUtf8IsRefused)
 {
     struct Case { const char* what; juce::MemoryBlock block; };
     const Case cases[] = {
-        // The framework's XML reader never returns on these 32 bytes.
-        { "the hanging state", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x18, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
-                                                 0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0x30, 0xac, 0xbf,
-                                                 0xbb, 0xa6, 0x22, 0x2f, 0x3e, 0x00 }) },
-        // It reads past the end of the text on these.
-        { "truncated declaration", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x08, 0x00, 0x00, 0x00, 0x3c, 0x3f, 0x78, 0x6d,
-                                                     0x6c, 0x20, 0xff, 0x00 }) },
-        { "truncated attribute", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x11, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
-                                                   0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x20, 0x61, 0x3d, 0x22, 0xf0, 0x00 }) },
-        { "truncated text", blockFromBytes ({ 0x56, 0x43, 0x32, 0x21, 0x0e, 0x00, 0x00, 0x00, 0x3c, 0x50, 0x41, 0x52, 0x41,
-                                              0x4d, 0x45, 0x54, 0x45, 0x52, 0x53, 0x3e, 0xf0, 0x00 }) },
+        // The framework's XML reader never returned on these 32 bytes.
+        { "the hanging state", savedStateBlockAround ("<PARAMETERS a=\"0\xac\xbf\xbb\xa6\"/>") },
+        // It read past the end of the text on these.
+        { "truncated declaration", savedStateBlockAround ("<?xml \xff") },
+        { "truncated attribute", savedStateBlockAround ("<PARAMETERS a=\"\xf0") },
+        { "truncated text", savedStateBlockAround ("<PARAMETERS>\xf0") },
         { "in an attribute", savedStateBlockAround (stateAround ("<PARAM id=\"mod\" value=\"0\xac\xbf\xbb\xa6\"/>")) },
         { "in an unknown attribute", savedStateBlockAround (stateAround ("<PARAM id=\"mod\" note=\"\xff\"/>")) },
         { "in a tag name", savedStateBlockAround (stateAround ("<PARAM\xc3\x28 id=\"mod\" value=\"0.1\"/>")) },
@@ -319,6 +309,115 @@ TEST_F (StateRefusal, ValuesThatAreNoNumberLeaveTheirParameterAlone)
         EXPECT_EQ (plainValue (processor, "dry"), 0.25f) << child << ": the rest of the state applies";
         setPlain (processor, "dry", 0.5f);
     }
+}
+
+TEST_F (StateRefusal, ShapesThatHungOrAbortedHostsAreRefused)
+{
+    CorvanelAudioProcessor factory;
+    const auto factoryText = [&]
+    {
+        const auto block = saveState (factory);
+        return std::string (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9);
+    }();
+    const auto replaced = [&] (const std::string& what, const std::string& with)
+    {
+        auto text = factoryText;
+        text.replace (text.find (what), what.size(), with);
+        return text;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock block; };
+    const Case cases[] = {
+        // 21 bytes that looped the framework's XML reader for ever.
+        { "a processing instruction inside a tag", savedStateBlockAround ("<A><B/<?x?>>") },
+        { "a processing instruction before a '>'", savedStateBlockAround (replaced ("<PARAMETERS>", "<PARAMETERS<?pi x?>>")) },
+        { "a processing instruction before the last '/>'", savedStateBlockAround (replaced ("\"/></PARAMETERS>", "\"<?pi x?>/></PARAMETERS>")) },
+        // 54 bytes whose base64 size aborted the host; a size of 2e9 took gigabytes.
+        { "a base64 attribute with a negative size", savedStateBlockAround ("<PARAMETERS><X base64:a=\"-1.A\"/></PARAMETERS>") },
+        { "a base64 attribute claiming 2e9 bytes", savedStateBlockAround ("<PARAMETERS><X base64:a=\"2000000000.A\"/></PARAMETERS>") },
+        { "a base64 parameter value", savedStateBlockAround (replaced ("value=\"1.0\"", "base64:value=\"3.BMjK\"")) },
+        { "a processing instruction between children", savedStateBlockAround (replaced ("/><PARAM", "/><?pi?><PARAM")) },
+        { "a comment between children", savedStateBlockAround (replaced ("/><PARAM", "/><!-- c --><PARAM")) },
+        { "a CDATA section", savedStateBlockAround (replaced ("/><PARAM", "/><![CDATA[<x>]]><PARAM")) },
+        { "text between children", savedStateBlockAround (replaced ("/><PARAM", "/>text<PARAM")) },
+        { "an unclosed root", savedStateBlockAround (replaced ("</PARAMETERS>", "")) },
+        { "a namespace", savedStateBlockAround (replaced ("<PARAMETERS>", "<PARAMETERS xmlns=\"urn:x\">")) },
+    };
+
+    for (const auto& c : cases)
+        expectRefused (c.block, c.what);
+}
+
+TEST (State, AcceptedTextsMakeTheTreeTheFrameworkMade)
+{
+    // Texts our reader takes, compared with what the framework's reader and tree
+    // conversion made of them (safe here: the texts are the test's own).
+    const char* const texts[] = {
+        "<PARAMETERS><PARAM id=\"dry\" value=\"0.5\"/></PARAMETERS>",
+        "<parameters><PARAM id=\"dry\" value=\"0.5\"/></parameters>",
+        "<?xml version='1.0'?>\n<PARAMETERS>\n\t<PARAM id='wet' value=' 0.25 '/>\n</PARAMETERS>\n",
+        "<PARAMETERS note=\"&lt;kept&gt; &amp; &quot;saved&quot; &#233;&#x20AC;&#10;\"><PARAM id=\"mod\" value=\"1e-1\" x=\"\"/></PARAMETERS>",
+        "<PARAMETERS><PARAM id=\"later\" value=\"nan\"/><NOTE text=\"caf\xc3\xa9\"><X><Y z=\"1\"/></X></NOTE></PARAMETERS>",
+        "<PARAMETERS><OTHER id=\"quality\" value=\"2\"/><PARAM id=\"size\"/></PARAMETERS>",
+    };
+
+    juce::StringArray ids;
+    for (const auto& info : velunor::parameterTable)
+        ids.add (info.id);
+
+    for (const auto* text : texts)
+    {
+        const auto block = savedStateBlockAround (text);
+        const auto document = readSavedState (block.getData(), static_cast<int> (block.getSize()), "PARAMETERS", ids);
+        ASSERT_TRUE (document.has_value()) << text;
+        const auto ours = parameterTreeFor (*document, ids);
+
+        auto theirs = juce::ValueTree::fromXml (*juce::parseXML (juce::String::fromUTF8 (text)));
+        juce::Array<juce::ValueTree> withoutValue;
+        for (auto child : theirs)
+            if (ids.contains (child["id"].toString()))
+            {
+                if (child.hasProperty ("value"))
+                    child.setProperty ("value", child["value"].toString().getDoubleValue(), nullptr);
+                else
+                    withoutValue.add (child);
+            }
+        for (auto& child : withoutValue)
+            theirs.removeChild (child, nullptr);
+
+        EXPECT_TRUE (ours.isEquivalentTo (theirs)) << text << "\n" << ours.toXmlString() << "\n" << theirs.toXmlString();
+    }
+}
+
+TEST (State, WhatIsSavedIsTheValueEachParameterHolds)
+{
+    // Values a parameter clamps or snaps: saved as the parameter holds them, the same
+    // on every save, whether restored once or again into the same instance.
+    const auto state = savedStateBlockAround ("<PARAMETERS><PARAM id=\"dry\" value=\"7\"/><PARAM id=\"wet\" value=\"0.12345\"/>"
+                                              "<PARAM id=\"freeze\" value=\"2\"/><PARAM id=\"lowcut\" value=\"10\"/>"
+                                              "<PARAM id=\"quality\" value=\"2.7\"/><PARAM id=\"predelay\" value=\"-3\"/></PARAMETERS>");
+
+    CorvanelAudioProcessor processor;
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    const auto first = saveState (processor);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (first.getData(), static_cast<int> (first.getSize()));
+    ASSERT_NE (xml, nullptr);
+    const std::pair<const char*, double> held[] = { { "dry", 1.5 }, { "wet", 0.123 }, { "freeze", 1.0 },
+                                                    { "lowcut", 20.0 }, { "quality", 3.0 }, { "predelay", 0.0 } };
+    for (const auto& [id, value] : held)
+    {
+        EXPECT_FLOAT_EQ (plainValue (processor, id), static_cast<float> (value)) << id;
+        EXPECT_FLOAT_EQ (static_cast<float> (xml->getChildByAttribute ("id", id)->getDoubleAttribute ("value")), plainValue (processor, id)) << id;
+    }
+
+    EXPECT_EQ (saveState (processor), first) << "saved twice";
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (saveState (processor), first) << "restored again into the same instance";
+
+    CorvanelAudioProcessor other;
+    other.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (saveState (other), first) << "restored into another instance";
 }
 
 TEST (State, SingleByteDamageNeverInventsAValue)

@@ -62,6 +62,23 @@ TEST (Vst3PresetFormat, ReadsBackWhatItWrites)
     }
 }
 
+TEST (Vst3PresetFormat, KeepsAControllerStateAndRefusesTwo)
+{
+    const auto file = Vst3PresetFormat::write ({ classId, bytesOf ("component"), bytesOf ("controller") });
+    const auto contents = Vst3PresetFormat::read (file);
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->componentState, bytesOf ("component"));
+    EXPECT_EQ (contents->controllerState, bytesOf ("controller"));
+    EXPECT_EQ (Vst3PresetFormat::write (*contents), file);
+
+    // The "Cont" entry listed twice.
+    auto twice = file;
+    const auto listOffset = littleEndian (file, 40, 8);
+    twice.insert (twice.end(), file.end() - 20, file.end());
+    storeLittleEndian (twice, listOffset + 4, 3, 4);
+    EXPECT_FALSE (Vst3PresetFormat::read (twice).has_value());
+}
+
 TEST (Vst3PresetFormat, ReadsChunksInAnyOrderAndSkipsOthers)
 {
     // Header, an "Info" chunk, the state, then the list naming "Info" first.

@@ -76,7 +76,10 @@ void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file
         if (own && own->classId != preset->classId)
             unreadable (file, "it is the preset of another plug-in, not of " + instance.getName().toStdString());
 
-        if (! module.setPreset (bytes))
+        // The framework's host hands the file to the SDK's preset reader, which was not
+        // made for damaged files: it gets a file written afresh from what was read.
+        const auto rewritten = Vst3PresetFormat::write (*preset);
+        if (! module.setPreset ({ rewritten.data(), rewritten.size() }))
             unreadable (file, instance.getName().toStdString() + " does not accept the state it holds");
     });
 }

@@ -1,34 +1,17 @@
 #include "StateFile.h"
 
 #include "FileReplacement.h"
+#include "Lv2HostRecord.h"
 #include "RenderFailure.h"
-#include "SavedStateText.h"
-#include "WellFormedUtf8.h"
+#include "Vst3HostRecord.h"
 
-#include <string_view>
+#include <optional>
 
 namespace
 {
-// The framework's hosts read a state file in this very process, and its XML reader
-// hangs or reads out of bounds on damaged text: the file passes the checks the
-// module applies to its own state before either host sees it.
-bool isSafeToHandOver (const HostedPlugin& plugin, const juce::MemoryBlock& state)
-{
-    constexpr auto limits = StateTextLimits::hostRecord();
-
-    // The LV2 host keeps a state as Turtle text, the VST3 host as an XML block.
-    if (! plugin.isVst3())
-    {
-        const std::string_view text (static_cast<const char*> (state.getData()), state.getSize());
-        return text.size() <= limits.maxTextBytes && isWellFormedUtf8 (text);
-    }
-
-    return findSafeStateText (state.getData(), state.getSize(), limits).has_value();
-}
-
 // No state a host keeps comes near this. Reading stops here, so that a device
 // or an endless pipe given as the state file cannot fill the memory.
-constexpr size_t largestStateFileBytes = 64 * 1024 * 1024;
+constexpr size_t largestStateFileBytes = velunor::records::largestVst3HostRecordBytes;
 
 bool readStateFile (const juce::File& file, juce::MemoryBlock& state)
 {
@@ -39,16 +22,29 @@ bool readStateFile (const juce::File& file, juce::MemoryBlock& state)
     return true;
 }
 
-// Whether the bytes are a state as the module's host format keeps it: for the
-// VST3 host an XML block <VST3PluginState> holding the module's own state in
-// <IComponent>, for the LV2 host Turtle text about the plug-in. Given anything
-// else (an audio file, a module's raw state, noise) the host changes nothing
-// and says nothing, and the render would run with the defaults.
-bool isStateTheHostLoads (HostedPlugin& plugin, const juce::MemoryBlock& state)
+// The framework's hosts read a state with their own XML and Turtle readers, which
+// were not made for damaged or hostile text, in this very process. So the file is
+// read here by a strict reader of the record the host keeps (for the VST3 host an XML
+// block <VST3PluginState> holding the module's own state in <IComponent>, for the LV2
+// host Turtle text about the plug-in), and the host is handed a record written
+// afresh from what was read. Anything else (an audio file, a module's raw state,
+// noise, a record of the other format or another plug-in) gives nothing.
+std::optional<juce::MemoryBlock> recordTheHostLoads (HostedPlugin& plugin, const juce::MemoryBlock& file)
 {
     if (plugin.isVst3())
-        return HostedPlugin::vst3ComponentStateIn (state).has_value();
-    return state.toString().contains ("<" + plugin.instance().getPluginDescription().fileOrIdentifier + ">");
+    {
+        const auto record = velunor::records::readVst3HostRecord (file.getData(), file.getSize());
+        if (! record)
+            return std::nullopt;
+        const auto rewritten = velunor::records::writeVst3HostRecord (*record);
+        return juce::MemoryBlock (rewritten.data(), rewritten.size());
+    }
+
+    const auto record = velunor::records::readLv2HostRecord ({ static_cast<const char*> (file.getData()), file.getSize() });
+    if (! record || record->pluginUri != plugin.instance().getPluginDescription().fileOrIdentifier.toStdString())
+        return std::nullopt;
+    const auto rewritten = velunor::records::writeLv2HostRecord (*record);
+    return juce::MemoryBlock (rewritten.data(), rewritten.size());
 }
 } // namespace
 
@@ -63,11 +59,11 @@ void loadStateFile (HostedPlugin& plugin, const juce::File& file)
         throw RenderFailure (ExitCode::input, "the state file " + name + " is empty");
     if (state.getSize() > largestStateFileBytes)
         throw RenderFailure (ExitCode::input, "the state file " + name + " is too large to be a saved state");
-    // The safety checks come first: telling what the bytes are means reading them as XML.
-    if (! isSafeToHandOver (plugin, state) || ! isStateTheHostLoads (plugin, state))
+    const auto record = recordTheHostLoads (plugin, state);
+    if (! record)
         throw RenderFailure (ExitCode::input, "the state file " + name + " is not a state that --save-state writes for this "
                                                   + format + " module");
-    if (! plugin.restoreState (state))
+    if (! plugin.restoreState (*record))
         throw RenderFailure (ExitCode::input, "the state file " + name + " holds settings that "
                                                   + plugin.instance().getName().toStdString() + " refuses");
 }

@@ -5,9 +5,10 @@
 
 // A module's state as its host format keeps it (getStateInformation), in a file.
 
-// Throws RenderFailure (input) when the file cannot be read, is empty, fails the
-// checks a saved state passes before any XML or Turtle reader sees it, or holds
-// settings the module refuses.
+// Throws RenderFailure (input) when the file cannot be read, is empty, is not the
+// record this module's host keeps (hosting/records, read strictly), or holds
+// settings the module refuses. The host is handed a record written afresh from
+// what was read, never the file's bytes.
 void loadStateFile (HostedPlugin& plugin, const juce::File& file);
 
 // Writes the state into a replacement file, which the render commits with the
