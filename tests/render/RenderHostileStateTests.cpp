@@ -66,11 +66,11 @@ TEST (RenderHostileStates, WhatHungOrAbortedAHostEndsPromptlyAndChangesNothing)
         const char* option;
         Bytes file;
         bool lv2;
-        int exitCode; // 0: rendered as without the file
+        int exitCode; // 0: rendered as without the file (the LV2 host cannot tell a refusal)
     };
     const Case cases[] = {
-        { "a VST3 record holding the hanging state", "--state", vst3Record (hangingComponent()), false, 0 },
-        { "a VST3 record holding private data 100,000 deep", "--state", vst3Record (deepPrivateDataComponent()), false, 0 },
+        { "a VST3 record holding the hanging state", "--state", vst3Record (hangingComponent()), false, 3 },
+        { "a VST3 record holding private data 100,000 deep", "--state", vst3Record (deepPrivateDataComponent()), false, 3 },
         { "a VST3 record whose state has a negative size", "--state",
           state::processorStateAround ("<VST3PluginState><IComponent>-5.AAAA</IComponent></VST3PluginState>"), false, 3 },
         { "a VST3 record claiming 2e9 bytes", "--state",
