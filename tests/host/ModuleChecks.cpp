@@ -39,17 +39,12 @@ const ExpectedClass audioModuleRow { "Audio Module Class", velunor::vst3::audioM
 const ExpectedClass controllerRow { "Component Controller Class", velunor::vst3::controllerClass, "Fx" };
 const ExpectedClass compatibilityRow { "Plugin Compatibility Class", velunor::vst3::compatibilityClass, "" };
 
-// A few things the host sees come from the framework version in use (see README):
-// JUCE 8 lists the compatibility class first and names the audio module in its
-// answer; the patched JUCE 7 lists it last and answers with an empty list. Both say
-// that the plug-in replaces no older class.
+// The order of the classes comes from the framework version in use (see README):
+// JUCE 8 lists the compatibility class first, the patched JUCE 7 last.
 #if VELUNOR_FRAMEWORK_MAJOR >= 8
 const ExpectedClass expectedClasses[] = { compatibilityRow, audioModuleRow, controllerRow };
-const std::string expectedCompatibilityList =
-    "[{\"New\": \"" + velunor::vst3::classIdText (velunor::vst3::audioModuleClass) + "\", \"Old\": []}]";
 #else
 const ExpectedClass expectedClasses[] = { audioModuleRow, controllerRow, compatibilityRow };
-const std::string expectedCompatibilityList = "[]";
 #endif
 constexpr int32 expectedClassCount = 3;
 
@@ -195,8 +190,9 @@ void checkCompatibilityList (CheckRunner& checks, IPluginFactory& factory)
     auto* compatibility = static_cast<IPluginCompatibility*> (object);
     MemoryStream stream;
     checks.equal (compatibility->getCompatibilityJSON (&stream), kResultTrue, "the compatibility list is written");
-    checks.equal (std::string (stream.bytes.begin(), stream.bytes.end()), expectedCompatibilityList,
-                  "the compatibility list names no older class");
+    // Velunor replaces no older plug-in.
+    checks.equal (std::string (stream.bytes.begin(), stream.bytes.end()), std::string ("[]"),
+                  "the compatibility list is empty");
     compatibility->release();
 }
 
