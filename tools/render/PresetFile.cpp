@@ -78,6 +78,13 @@ void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file
 
         if (! module.setPreset (bytes))
             unreadable (file, instance.getName().toStdString() + " does not accept the state it holds");
+
+        // The module tells its host of the new values once the load has returned, on
+        // the message thread's next turn, which this program does not run. Handing the
+        // module its own state again makes the framework's host read every value back.
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     });
 }
 
