@@ -18,19 +18,26 @@ command -v audacity >/dev/null || { echo "audacity is not installed (apt-get ins
 work=$(mktemp -d)
 audacity_pid=
 cleanup() {
-    [[ -n "$audacity_pid" ]] && kill "$audacity_pid" 2>/dev/null || true
+    # Audacity, its virtual display and xvfb-run share the process group started below.
+    [[ -n "$audacity_pid" ]] && kill -- "-$audacity_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 home="$work/home"
 config="$home/.config/audacity"
-mkdir -p "$home/.lv2" "$config"
+mkdir -p "$home/.lv2" "$config" "$work/projects"
 cp -r "$bundle" "$home/.lv2/"
 
-# The scripting module, enabled (Audacity asks about a new module otherwise).
+# The scripting module, enabled (Audacity asks about a new module otherwise); no
+# welcome dialog; projects kept in the work folder, so that no earlier run's leftovers
+# start a crash recovery, and none of this run's are left behind.
 module=/usr/lib/audacity/modules/mod-script-pipe.so
 cat >"$config/audacity.cfg" <<EOF
+[GUI]
+ShowSplashScreen=0
+[Directories]
+TempDir=$work/projects
 [Module]
 mod-script-pipe=1
 [ModulePath]
@@ -41,10 +48,10 @@ EOF
 
 # The pipes are named after the user; a stale pair from an earlier run would block.
 rm -f "/tmp/audacity_script_pipe.to.$(id -u)" "/tmp/audacity_script_pipe.from.$(id -u)"
-HOME="$home" xvfb-run -a audacity >"$work/audacity.log" 2>&1 &
+HOME="$home" setsid xvfb-run -a audacity >"$work/audacity.log" 2>&1 &
 audacity_pid=$!
 
-python3 - "$work" <<'EOF'
+timeout 300 python3 - "$work" <<'EOF'
 import json, math, os, struct, sys, time, wave
 
 work = sys.argv[1]
