@@ -8,37 +8,11 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace
-{
-// Room for a patch:Set per parameter and more; the plug-in asks for at least this much.
-constexpr std::size_t atomBufferBytes = 65536;
-
-struct NodeDeleter
-{
-    void operator() (LilvNode* node) const { lilv_node_free (node); }
-};
-using Node = std::unique_ptr<LilvNode, NodeDeleter>;
-} // namespace
-
-Lv2UridMap::Lv2UridMap()
-    : mapFeature { this, [] (LV2_URID_Map_Handle self, const char* uri) { return static_cast<Lv2UridMap*> (self)->map (uri); } },
-      unmapFeature { this, [] (LV2_URID_Unmap_Handle self, LV2_URID id) { return static_cast<const Lv2UridMap*> (self)->unmap (id); } }
-{
-}
-
-LV2_URID Lv2UridMap::map (const char* uri)
-{
-    const auto [it, added] = ids.emplace (uri, static_cast<LV2_URID> (uris.size() + 1));
-    if (added)
-        uris.push_back (uri);
-    return it->second;
-}
-
-const char* Lv2UridMap::unmap (LV2_URID id) const { return id >= 1 && id <= uris.size() ? uris[id - 1].c_str() : nullptr; }
+using lv2host::atomBufferBytes;
+using lv2host::Node;
 
 Lv2Instance::Lv2Instance (const std::string& bundlePath, const std::string& pluginUri, double sampleRate, int maxBlock)
-    : world (lilv_world_new()), maxBlockLength (maxBlock),
-      inputSequence (atomBufferBytes / 8), outputSequence (atomBufferBytes / 8)
+    : world (lilv_world_new()), maxBlockLength (maxBlock)
 {
     auto path = bundlePath;
     if (path.empty() || path.back() != '/')
@@ -75,35 +49,7 @@ Lv2Instance::Lv2Instance (const std::string& bundlePath, const std::string& plug
         throw std::runtime_error ("the plug-in does not instantiate");
     }
 
-    Node audioClass (lilv_new_uri (world, LILV_URI_AUDIO_PORT));
-    Node atomClass (lilv_new_uri (world, LILV_URI_ATOM_PORT));
-    Node inputClass (lilv_new_uri (world, LILV_URI_INPUT_PORT));
-    Node controlClass (lilv_new_uri (world, LILV_URI_CONTROL_PORT));
-
-    const auto count = lilv_plugin_get_num_ports (plugin);
-    controls.assign (count, 0.0f);
-    audio.assign (count, std::vector<float> (static_cast<std::size_t> (maxBlock), 0.0f));
-    for (std::uint32_t index = 0; index < count; ++index)
-    {
-        const auto* port = lilv_plugin_get_port_by_index (plugin, index);
-        const bool isInput = lilv_port_is_a (plugin, port, inputClass.get());
-        if (lilv_port_is_a (plugin, port, audioClass.get()))
-        {
-            lilv_instance_connect_port (instance, index, audio[index].data());
-            if (! isInput)
-                outputPorts.push_back (index);
-        }
-        else if (lilv_port_is_a (plugin, port, atomClass.get()))
-            lilv_instance_connect_port (instance, index, isInput ? inputSequence.data() : outputSequence.data());
-        else if (lilv_port_is_a (plugin, port, controlClass.get()))
-        {
-            LilvNode* defaultValue = nullptr;
-            lilv_port_get_range (plugin, port, &defaultValue, nullptr, nullptr);
-            controls[index] = defaultValue != nullptr ? lilv_node_as_float (defaultValue) : 0.0f;
-            lilv_node_free (defaultValue);
-            lilv_instance_connect_port (instance, index, &controls[index]);
-        }
-    }
+    ports.connect (world, plugin, instance, static_cast<std::uint32_t> (maxBlock));
 
     lilv_instance_activate (instance);
     active = true;
@@ -152,7 +98,7 @@ std::unordered_map<std::string, float> Lv2Instance::run (int numSamples)
 {
     LV2_Atom_Forge forge;
     lv2_atom_forge_init (&forge, &urids.mapFeature);
-    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<std::uint8_t*> (inputSequence.data()), atomBufferBytes);
+    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<std::uint8_t*> (ports.input.sequence()), atomBufferBytes);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head (&forge, &sequence, 0);
     for (const auto& event : queued)
@@ -164,7 +110,7 @@ std::unordered_map<std::string, float> Lv2Instance::run (int numSamples)
     queued.clear();
 
     // The plug-in writes into the output sequence up to the capacity the host gives it.
-    auto* out = reinterpret_cast<LV2_Atom_Sequence*> (outputSequence.data());
+    auto* out = ports.output.sequence();
     out->atom.type = urids.map (LV2_ATOM__Chunk);
     out->atom.size = static_cast<std::uint32_t> (atomBufferBytes - sizeof (LV2_Atom));
 

@@ -7,6 +7,8 @@
 // plug-in's state through its state interface with the host's own store and
 // retrieve functions, so that a check or a fuzzer can hand it any value of any type.
 
+#include "Lv2HostParts.h"
+
 #include <lilv/lilv.h>
 #include <lv2/options/options.h>
 #include <lv2/state/state.h>
@@ -18,22 +20,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-class Lv2UridMap
-{
-public:
-    LV2_URID map (const char* uri);
-    const char* unmap (LV2_URID id) const;
-
-    LV2_URID_Map mapFeature;
-    LV2_URID_Unmap unmapFeature;
-
-    Lv2UridMap();
-
-private:
-    std::unordered_map<std::string, LV2_URID> ids;
-    std::vector<std::string> uris;
-};
 
 // What a state property holds, as the host keeps it.
 struct Lv2StateValue
@@ -74,21 +60,18 @@ public:
     // Hands the plug-in the given properties; returns what its restore answered.
     LV2_State_Status restoreState (const std::unordered_map<LV2_URID, Lv2StateValue>& properties);
 
-    const std::vector<float>& output (int channel) const { return audio[static_cast<std::size_t> (outputPorts.at (static_cast<std::size_t> (channel)))]; }
+    const std::vector<float>& output (int channel) const { return ports.audio[ports.audioOutputs.at (static_cast<std::size_t> (channel))]; }
 
 private:
     LilvWorld* world = nullptr;
     const LilvPlugin* plugin = nullptr;
     LilvInstance* instance = nullptr;
-    Lv2UridMap urids;
+    lv2host::UridMap urids;
     std::int32_t maxBlockLength;
     std::vector<LV2_Feature> featureStore;
     std::vector<const LV2_Feature*> features;
     std::vector<LV2_Options_Option> options;
-    std::vector<std::vector<float>> audio;
-    std::vector<float> controls;
-    std::vector<std::uint32_t> outputPorts;
-    std::vector<std::uint64_t> inputSequence, outputSequence; // 8-byte aligned, as atoms must be
+    lv2host::PortBuffers ports;
     std::vector<std::vector<std::uint8_t>> queued;
     bool active = false;
 };

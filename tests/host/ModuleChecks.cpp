@@ -1,13 +1,22 @@
 // Loads the built Velunor module the way a VST3 host does and checks what the host
-// sees: factory, class records, class IDs, parameters, buses, tail, latency, state.
+// sees: factory, class records, class IDs, the compatibility list, parameters,
+// programs, buses, tail, latency, state, and a state saved by an earlier release.
+//
+//   velunor_module_checks Velunor.vst3 RELEASE_STATE
+//
+// RELEASE_STATE is a component state saved by a release (tests/host/states); beside
+// it, RELEASE_STATE with the extension .values lists what a host's controller
+// reported after restoring it with that release.
 
 #include "CheckRunner.h"
 #include "HashedParameterId.h"
+#include "ReleaseState.h"
 #include "Vst3ClassIds.h"
 #include "Vst3Instance.h"
 #include "Vst3Module.h"
 
 #include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/base/iplugincompatibility.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
 #include <cmath>
@@ -26,23 +35,24 @@ struct ExpectedClass
     const char* subCategories;
 };
 
-const ExpectedClass expectedClasses[] = {
-    { "Audio Module Class", velunor::vst3::audioModuleClass, "Fx" },
-    { "Component Controller Class", velunor::vst3::controllerClass, "Fx" },
-};
+const ExpectedClass audioModuleRow { "Audio Module Class", velunor::vst3::audioModuleClass, "Fx" };
+const ExpectedClass controllerRow { "Component Controller Class", velunor::vst3::controllerClass, "Fx" };
+const ExpectedClass compatibilityRow { "Plugin Compatibility Class", velunor::vst3::compatibilityClass, "" };
+
+// The order of the classes comes from the framework version in use (see README):
+// JUCE 8 lists the compatibility class first, the patched JUCE 7 last.
+#if VELUNOR_FRAMEWORK_MAJOR >= 8
+const ExpectedClass expectedClasses[] = { compatibilityRow, audioModuleRow, controllerRow };
+#else
+const ExpectedClass expectedClasses[] = { audioModuleRow, controllerRow, compatibilityRow };
+#endif
+constexpr int32 expectedClassCount = 3;
 
 const char* const parameterOrder[] = { "dry", "wet", "size", "time", "predelay", "tone",
                                        "diffusion", "lowcut", "pregain", "freeze", "mod", "quality" };
 
 const char* const parameterNames[] = { "Dry", "Wet", "Size / Time", "Decay", "Predelay", "Tone",
                                        "Diffusion", "Lowcut", "Pregain", "Freeze", "Mod", "Quality" };
-
-// A few things the host sees come from the framework version in use (see README).
-// Both list two classes: JUCE 8 adds its compatibility class only when a plug-in asks
-// for it, and JUCE 7 has none.
-constexpr int32 expectedClassCount = 2;
-// JUCE 8 builds a new factory for every request; JUCE 7 shares one object.
-constexpr bool newFactoryPerRequest = VELUNOR_FRAMEWORK_MAJOR >= 8;
 
 void checkFactory (CheckRunner& checks, IPluginFactory& factory)
 {
@@ -90,7 +100,7 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
 
 #if COM_COMPATIBLE
         checks.check (std::memcmp (record.cid + 8, "OtrlVeLo", 8) == 0, where + "class ID bytes 8 to 15 spell OtrlVeLo");
-        if (index == 0)
+        if (expected.id.word2 == velunor::vst3::audioModuleClass.word2)
         {
             const unsigned char prefix[] = { 0x01, 0xEF, 0xCD, 0xAB, 0x82, 0x91, 0xEB, 0xFA };
             checks.check (std::memcmp (record.cid, prefix, 8) == 0, where + "class ID begins 01 EF CD AB 82 91 EB FA");
@@ -108,6 +118,22 @@ void checkFactory (CheckRunner& checks, IPluginFactory& factory)
         checks.equal (toAscii (wide.version), std::string (VELUNOR_VERSION), where + "16-bit version");
         checks.equal (toAscii (wide.sdkVersion), std::string ("VST 3.7.12"), where + "16-bit SDK version");
         checks.equal (std::string (wide.subCategories), std::string (expected.subCategories), where + "16-bit sub-categories");
+        checks.equal (std::string (wide.category), std::string (expected.category), where + "16-bit category");
+        checks.equal (wide.classFlags, uint32 (0), where + "16-bit class flags");
+        checks.equal (wide.cardinality, int32 (0x7FFFFFFF), where + "16-bit cardinality");
+        checks.check (std::memcmp (wide.cid, record.cid, sizeof (TUID)) == 0, where + "16-bit record has the same ID");
+    }
+
+    // A host that asks past the end, or before the start, gets no record.
+    PClassInfo plain {};
+    PClassInfo2 record {};
+    PClassInfoW wide {};
+    for (const auto index : { int32 (-1), expectedClassCount, int32 (1000) })
+    {
+        const auto where = "class index " + std::to_string (index) + " ";
+        checks.equal (factory.getClassInfo (index, &plain), kInvalidArgument, where + "has no basic record");
+        checks.equal (factory2->getClassInfo2 (index, &record), kInvalidArgument, where + "has no 8-bit record");
+        checks.equal (factory3->getClassInfoUnicode (index, &wide), kInvalidArgument, where + "has no 16-bit record");
     }
 
     factory2->release();
@@ -121,7 +147,7 @@ void checkFactoryObjects (CheckRunner& checks, const Vst3Module& module, IPlugin
     if (second == nullptr)
         return;
 
-    checks.equal (second != &first, newFactoryPerRequest, "each request yields its own factory object");
+    checks.check (second != &first, "each request yields its own factory object");
 
     PFactoryInfo firstInfo {}, secondInfo {};
     first.getFactoryInfo (&firstInfo);
@@ -138,12 +164,36 @@ void checkPrograms (CheckRunner& checks, Vst3Instance& instance)
     if (units == nullptr)
         return;
 
-    // The framework publishes the single unnamed program as a one-entry list.
-    checks.equal (units->getProgramListCount(), int32 (1), "program lists");
+    // The single unnamed program is nothing to choose: no list, no program-change parameter.
+    checks.equal (units->getProgramListCount(), int32 (0), "no program list");
     Vst::ProgramListInfo list {};
-    units->getProgramListInfo (0, list);
-    checks.equal (list.programCount, int32 (1), "the program list holds the single program");
+    checks.check (units->getProgramListInfo (0, list) != kResultOk, "no program list to describe");
+    Vst::UnitInfo root {};
+    checks.equal (units->getUnitInfo (0, root), kResultTrue, "the root unit is described");
+    checks.equal (root.programListId, Vst::kNoProgramListId, "the root unit has no program list");
     units->release();
+}
+
+// What the compatibility class answers: which older classes the plug-in stands in for.
+void checkCompatibilityList (CheckRunner& checks, IPluginFactory& factory)
+{
+    TUID classId {};
+    FUID (velunor::vst3::compatibilityClass.word1, velunor::vst3::compatibilityClass.word2,
+          velunor::vst3::compatibilityClass.word3, velunor::vst3::compatibilityClass.word4).toTUID (classId);
+
+    void* object = nullptr;
+    checks.equal (factory.createInstance (classId, IPluginCompatibility_iid, &object), kResultOk,
+                  "the compatibility class creates its object");
+    if (object == nullptr)
+        return;
+
+    auto* compatibility = static_cast<IPluginCompatibility*> (object);
+    MemoryStream stream;
+    checks.equal (compatibility->getCompatibilityJSON (&stream), kResultTrue, "the compatibility list is written");
+    // Velunor replaces no older plug-in.
+    checks.equal (std::string (stream.bytes.begin(), stream.bytes.end()), std::string ("[]"),
+                  "the compatibility list is empty");
+    compatibility->release();
 }
 
 void checkParameters (CheckRunner& checks, Vst3Instance& instance)
@@ -248,13 +298,31 @@ void checkStateTransfer (CheckRunner& checks, IPluginFactory& factory, const TUI
     checks.check (std::abs (timeValue - 0.25) < 0.001, "restored 'time' reaches the controller");
     checks.check (std::abs (qualityValue - 1.0) < 1e-6, "restored 'quality' reaches the controller");
 }
+// Restores a component state saved by an earlier release, as a host reopening a
+// project does, and compares what the controller then reports with what that
+// release reported.
+void checkReleaseState (CheckRunner& checks, IPluginFactory& factory, const TUID componentClassId,
+                        const std::string& statePath)
+{
+    const auto release = ReleaseState::read (statePath);
+    checks.check (release.values.size() == 13, "the release's state and values are read: " + statePath);
+    if (release.state.empty())
+        return;
+
+    Vst3Instance instance (factory, componentClassId);
+    checks.check (instance.restoreState (release.state), "a state saved by the release is restored");
+    for (const auto& [id, value] : release.values)
+        checks.check (std::abs (instance.controller->getParamNormalized (id) - value) < 1e-6,
+                      "the release's state sets parameter " + std::to_string (id) + " as the release did");
+    checks.check (instance.saveState() == release.state, "the restored state saves as the release saved it");
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
     {
-        std::printf ("usage: %s <Velunor.vst3>\n", argv[0]);
+        std::printf ("usage: %s <Velunor.vst3> <state saved by a release>\n", argv[0]);
         return 2;
     }
 
@@ -276,11 +344,13 @@ int main (int argc, char** argv)
 
     checkFactory (checks, *factory);
     checkFactoryObjects (checks, module, *factory);
+    checkCompatibilityList (checks, *factory);
 
-    PClassInfo audioModule {};
-    factory->getClassInfo (0, &audioModule);
+    TUID audioModule {};
+    FUID (velunor::vst3::audioModuleClass.word1, velunor::vst3::audioModuleClass.word2,
+          velunor::vst3::audioModuleClass.word3, velunor::vst3::audioModuleClass.word4).toTUID (audioModule);
     {
-        Vst3Instance instance (*factory, audioModule.cid);
+        Vst3Instance instance (*factory, audioModule);
         checks.check (instance.isValid(), "an instance is created, with its controller");
         if (instance.isValid())
         {
@@ -291,7 +361,8 @@ int main (int argc, char** argv)
         }
     }
 
-    checkStateTransfer (checks, *factory, audioModule.cid);
+    checkStateTransfer (checks, *factory, audioModule);
+    checkReleaseState (checks, *factory, audioModule, argv[2]);
 
     factory->release();
     return checks.finish();

@@ -33,7 +33,7 @@ set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
 add_test(NAME windows.wine_server_stop COMMAND "${VELUNOR_WINESERVER}" -k)
 set_tests_properties(windows.wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_prefix)
 
-add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_bundle}")
+add_test(NAME windows.module.host_view COMMAND velunor_module_checks "${module_bundle}" "${release_state}")
 add_test(NAME windows.module.resources COMMAND velunor_resource_checks "${module_bundle}")
 # The Windows module shows hosts the very parameters the golden listing holds.
 add_test(NAME windows.module.parameter_listing
@@ -89,14 +89,22 @@ add_dependencies(velunor_windows_checks velunor_exact_maths_checks)
 
 # The module as careless and hostile hosts drive it (HostileHostChecks.cpp), the
 # same checks as on Linux.
+# Restoring, loading a preset and setting parameters with nothing called back from
+# inside the host's calls; what is deferred comes from the host thread's message queue.
+add_test(NAME windows.module.host_reentry
+    COMMAND velunor_host_reentry_checks "${module_bundle}" "${release_state}" ${reentry_preset})
+set_tests_properties(windows.module.host_reentry PROPERTIES
+    ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)
+add_dependencies(velunor_windows_checks velunor_host_reentry_checks)
+
 add_test(NAME windows.module.hostile_host COMMAND velunor_hostile_host_checks "${module_bundle}")
 set_tests_properties(windows.module.hostile_host PROPERTIES TIMEOUT 600
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)
 add_dependencies(velunor_windows_checks velunor_hostile_host_checks)
 
 # Steinberg's validator, built for Windows, on the Windows module under Wine, in a
-# Wine prefix of its own: every check passes but the one allowed item
-# (tests/validators/run-validator.sh). Skipped where ../shared/tools is absent.
+# Wine prefix of its own: every check must pass (tests/validators/run-validator.sh).
+# Skipped where ../shared/tools is absent.
 add_test(NAME windows.validator.vst3
     COMMAND "${PROJECT_SOURCE_DIR}/tests/validators/run-validator.sh" vst3-validator-windows
         "${module_bundle}" "${CMAKE_CURRENT_BINARY_DIR}/validator")

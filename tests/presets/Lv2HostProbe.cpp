@@ -9,7 +9,8 @@
 //       one block; prints every patch:Set the plug-in answers with: the property's
 //       URI, a tab, its value
 
-#include <lilv/lilv.h>
+#include "Lv2HostParts.h"
+
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
@@ -24,51 +25,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace
 {
+using namespace lv2host;
+
 constexpr double sampleRate = 48000.0;
 constexpr int32_t blockSize = 512;
-// Room for a patch:Set per parameter and more; the plug-in asks for at least this much.
-constexpr size_t atomBufferBytes = 65536;
-
-class UridMap
-{
-public:
-    LV2_URID map (const char* uri)
-    {
-        const auto [it, added] = ids.emplace (uri, static_cast<LV2_URID> (uris.size() + 1));
-        if (added)
-            uris.push_back (uri);
-        return it->second;
-    }
-
-    const char* unmap (LV2_URID id) const { return id >= 1 && id <= uris.size() ? uris[id - 1].c_str() : nullptr; }
-
-    LV2_URID_Map mapFeature { this, [] (LV2_URID_Map_Handle self, const char* uri)
-                              { return static_cast<UridMap*> (self)->map (uri); } };
-    LV2_URID_Unmap unmapFeature { this, [] (LV2_URID_Unmap_Handle self, LV2_URID id)
-                                  { return static_cast<const UridMap*> (self)->unmap (id); } };
-
-private:
-    std::unordered_map<std::string, LV2_URID> ids;
-    std::vector<std::string> uris;
-};
-
-struct NodeDeleter
-{
-    void operator() (LilvNode* node) const { lilv_node_free (node); }
-};
-using Node = std::unique_ptr<LilvNode, NodeDeleter>;
-
-// A sequence buffer aligned for atoms.
-struct AtomBuffer
-{
-    std::vector<uint64_t> words = std::vector<uint64_t> (atomBufferBytes / sizeof (uint64_t));
-    LV2_Atom_Sequence* sequence() { return reinterpret_cast<LV2_Atom_Sequence*> (words.data()); }
-};
 
 class Probe
 {
@@ -123,7 +87,7 @@ public:
         if (instance == nullptr)
             throw std::runtime_error ("the plug-in does not instantiate");
 
-        connectPorts (instance);
+        ports.connect (world, plugin, instance, blockSize);
 
         if (presetUri != nullptr)
             restorePreset (instance, presetUri, features);
@@ -137,36 +101,6 @@ public:
     }
 
 private:
-    void connectPorts (LilvInstance* instance)
-    {
-        Node audioClass (lilv_new_uri (world, LILV_URI_AUDIO_PORT));
-        Node atomClass (lilv_new_uri (world, LILV_URI_ATOM_PORT));
-        Node inputClass (lilv_new_uri (world, LILV_URI_INPUT_PORT));
-        Node controlClass (lilv_new_uri (world, LILV_URI_CONTROL_PORT));
-
-        const auto count = lilv_plugin_get_num_ports (plugin);
-        controls.assign (count, 0.0f);
-        audio.assign (count, std::vector<float> (blockSize, 0.0f));
-        for (uint32_t index = 0; index < count; ++index)
-        {
-            const auto* port = lilv_plugin_get_port_by_index (plugin, index);
-            const bool isInput = lilv_port_is_a (plugin, port, inputClass.get());
-            if (lilv_port_is_a (plugin, port, audioClass.get()))
-                lilv_instance_connect_port (instance, index, audio[index].data());
-            else if (lilv_port_is_a (plugin, port, atomClass.get()))
-                lilv_instance_connect_port (instance, index, isInput ? input.sequence() : output.sequence());
-            else if (lilv_port_is_a (plugin, port, controlClass.get()))
-            {
-                Node defaultValue;
-                LilvNode* found = nullptr;
-                lilv_port_get_range (plugin, port, &found, nullptr, nullptr);
-                defaultValue.reset (found);
-                controls[index] = defaultValue ? lilv_node_as_float (defaultValue.get()) : 0.0f;
-                lilv_instance_connect_port (instance, index, &controls[index]);
-            }
-        }
-    }
-
     void restorePreset (LilvInstance* instance, const char* presetUri, const LV2_Feature* const* features)
     {
         Node preset (lilv_new_uri (world, presetUri));
@@ -182,7 +116,7 @@ private:
     {
         LV2_Atom_Forge forge;
         lv2_atom_forge_init (&forge, &urids.mapFeature);
-        lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (input.words.data()), atomBufferBytes);
+        lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (ports.input.words.data()), atomBufferBytes);
 
         LV2_Atom_Forge_Frame sequenceFrame, objectFrame;
         lv2_atom_forge_sequence_head (&forge, &sequenceFrame, 0);
@@ -197,8 +131,8 @@ private:
         lv2_atom_forge_pop (&forge, &sequenceFrame);
 
         // The plug-in writes into the output sequence up to the capacity the host gives it.
-        output.sequence()->atom.type = urids.map (LV2_ATOM__Chunk);
-        output.sequence()->atom.size = static_cast<uint32_t> (atomBufferBytes - sizeof (LV2_Atom));
+        ports.output.sequence()->atom.type = urids.map (LV2_ATOM__Chunk);
+        ports.output.sequence()->atom.size = static_cast<uint32_t> (atomBufferBytes - sizeof (LV2_Atom));
     }
 
     void printPatchSets()
@@ -210,7 +144,7 @@ private:
         const auto uridType = urids.map (LV2_ATOM__URID);
         const auto objectType = urids.map (LV2_ATOM__Object);
 
-        auto* sequence = output.sequence();
+        auto* sequence = ports.output.sequence();
         if (sequence->atom.type != urids.map (LV2_ATOM__Sequence))
             return;
         LV2_ATOM_SEQUENCE_FOREACH (sequence, event)
@@ -233,9 +167,7 @@ private:
     LilvWorld* world;
     const LilvPlugin* plugin = nullptr;
     UridMap urids;
-    AtomBuffer input, output;
-    std::vector<std::vector<float>> audio;
-    std::vector<float> controls;
+    PortBuffers ports;
 };
 } // namespace
 

@@ -9,14 +9,11 @@
 # (or in VELUNOR_TOOLS_DIR). Where they are absent, as in a user's clone, the check
 # says so and exits with 77, which CTest reports as skipped.
 #
-# Steinberg's validator must pass every check but one: "Programlist 000->Program 000:
-# has no name", which comes from the single unnamed program that the framework
-# publishes as a program list. Any other failure, a missing result line (a crash)
-# or a different count fails the run. pluginval must pass everything.
+# Both must pass every check: any failure, or a missing result line (a crash), fails
+# the run.
 set -euo pipefail
 
 skipped=77
-allowed_failure='Programlist 000->Program 000: has no name'
 
 if [[ $# -ne 3 ]]; then
     sed -n '2,8p' "$0" >&2
@@ -65,24 +62,17 @@ judge_steinberg_log() {
         /^ERROR: /             { sub(/^ERROR: /, ""); errors = errors "\t" $0 }
     ' "$log")
 
-    local allowed=0 unexpected=0
     while IFS= read -r line; do
-        [[ -z "$line" ]] && continue
-        local errors=${line#*$'\t'}
-        if [[ "$line" == *$'\t'* && "$errors" != *$'\t'* && "$errors" =~ ^"$allowed_failure"!*$ ]]; then
-            allowed=$((allowed + 1))
-        else
-            unexpected=$((unexpected + 1))
+        if [[ -n "$line" ]]; then
             echo "FAILED check: ${line//$'\t'/ | }"
         fi
     done <<<"$failures"
 
     echo "$result"
-    if [[ $unexpected -ne 0 || $allowed -gt 1 || $((allowed + unexpected)) -ne $failed || $passed -eq 0 ]]; then
-        echo "FAILED: $unexpected unexpected failure(s); only \"$allowed_failure\" may fail (see $log)"
+    if [[ $failed -ne 0 || -n "$failures" || $passed -eq 0 ]]; then
+        echo "FAILED: $failed check(s) failed (see $log)"
         return 1
     fi
-    [[ $allowed -eq 1 ]] && echo "The one failure is the allowed one: $allowed_failure"
     return 0
 }
 

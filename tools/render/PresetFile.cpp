@@ -81,6 +81,13 @@ void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file
         const auto rewritten = Vst3PresetFormat::write (*preset);
         if (! module.setPreset ({ rewritten.data(), rewritten.size() }))
             unreadable (file, instance.getName().toStdString() + " does not accept the state it holds");
+
+        // The module tells its host of the new values once the load has returned, on
+        // the message thread's next turn, which this program does not run. Handing the
+        // module its own state again makes the framework's host read every value back.
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     });
 }
 
