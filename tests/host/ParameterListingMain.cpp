@@ -221,6 +221,8 @@ void listProcessor (std::ostream& out, IPluginFactory& factory, const TUID class
         out << "  programs      no unit information\n";
     else
     {
+        if (units->getProgramListCount() == 0)
+            out << "  program lists none\n";
         for (int32 list = 0; list < units->getProgramListCount(); ++list)
         {
             Vst::ProgramListInfo info {};
