@@ -2,11 +2,36 @@
 # Installs the plug-ins that ./build.sh built for the current user, where Linux
 # hosts look for them: Velunor.vst3 into ~/.vst3, Velunor.lv2 (with its presets)
 # into ~/.lv2, Velunor.clap into ~/.clap, and the factory presets into
-# ~/.vst3/presets/Ostrelle/Velunor.
+# ~/.vst3/presets/Ostrelle/Velunor. With --uninstall, removes all of that again but
+# for presets of the user's own.
 #
 #   scripts/install-user.sh [BUILD_DIR [CONFIG]]    (default: build/release Release)
+#   scripts/install-user.sh --uninstall
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+preset_folder="$HOME/.vst3/presets/Ostrelle/Velunor"
+
+if [[ "${1:-}" == "--uninstall" ]]; then
+    for installed in "$HOME/.vst3/Velunor.vst3" "$HOME/.lv2/Velunor.lv2" "$HOME/.clap/Velunor.clap"; do
+        if [[ -e "$installed" ]]; then
+            rm -rf "$installed"
+            echo "Removed $installed"
+        fi
+    done
+    # The factory presets by the names the bank gives them; presets the user saved
+    # beside them stay, and so does their folder.
+    removed=0
+    while IFS= read -r name; do
+        if [[ -f "$preset_folder/$name.vstpreset" ]]; then
+            rm -f "$preset_folder/$name.vstpreset"
+            removed=$((removed + 1))
+        fi
+    done < <(sed -n 's/^ *"name": *"\(.*\)",\{0,1\} *$/\1/p' presets/FactoryBank.json)
+    echo "Removed $removed factory presets from $preset_folder"
+    rmdir "$preset_folder" "$(dirname "$preset_folder")" 2>/dev/null || true
+    exit 0
+fi
 
 build_dir="${1:-build/release}"
 artefacts="$build_dir/plugin/Velunor_artefacts/${2:-Release}"
@@ -48,7 +73,6 @@ if ! compgen -G "$presets/*.vstpreset" >/dev/null; then
 fi
 # Hosts save the user's own presets into the same folder, so the factory files are
 # copied over their earlier versions and nothing else there is touched.
-preset_folder="$HOME/.vst3/presets/Ostrelle/Velunor"
 mkdir -p "$preset_folder"
 cp "$presets"/*.vstpreset "$preset_folder/"
 echo "Installed the factory presets into $preset_folder"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/install-user.sh puts both bundles and the factory presets where hosts
-# look for them, and the render tool tells an installed LV2 copy from the one in
-# the build.
+# look for them, the render tool tells an installed LV2 copy from the one in the
+# build, and --uninstall takes it all away again but for the user's own presets.
 #
 #   CheckUserInstall.sh SOURCE_DIR BUILD_DIR CONFIG RENDER_TOOL LV2_BUNDLE
 set -euo pipefail
@@ -44,3 +44,19 @@ set -e
 [[ $code -eq 4 && $message == *"also installed in a standard LV2 folder"* ]] \
     || fail "a shadowed LV2 bundle was not refused (exit $code): $message"
 
+
+# Uninstalling removes every bundle and factory preset but keeps the user's own preset.
+"$source_dir/scripts/install-user.sh" --uninstall >/dev/null
+for gone in "$home/.vst3/Velunor.vst3" "$home/.lv2/Velunor.lv2" "$home/.clap/Velunor.clap"; do
+    [[ ! -e "$gone" ]] || fail "--uninstall left $gone"
+done
+for built in "$built_presets"/*.vstpreset; do
+    [[ ! -e "$presets/$(basename "$built")" ]] || fail "--uninstall left the factory preset $(basename "$built")"
+done
+[[ -f "$presets/Mine.vstpreset" ]] || fail "--uninstall removed a user's own preset"
+! lv2ls | grep -qx 'urn:ostrelle:velunor' || fail "lv2ls still lists the plug-in after --uninstall"
+
+# With nothing of the user's left, the preset folders go too; a second uninstall finds nothing to do.
+rm "$presets/Mine.vstpreset"
+"$source_dir/scripts/install-user.sh" --uninstall >/dev/null
+[[ ! -e "$home/.vst3/presets/Ostrelle" ]] || fail "--uninstall left the empty preset folders"
