@@ -30,9 +30,7 @@ namespace
             return;
         }
 
-        PClassInfo audioModule {};
-        factory->getClassInfo (0, &audioModule);
-        auto instance = std::make_unique<Vst3Instance> (*factory, audioModule.cid);
+        auto instance = std::make_unique<Vst3Instance> (*factory);
         if (! instance->startProcessing (sampleRate, blockSize))
         {
             instance.reset();

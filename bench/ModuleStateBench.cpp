@@ -35,10 +35,8 @@ void restoreModuleState (benchmark::State& state)
         return;
     }
 
-    PClassInfo audioModule {};
-    factory->getClassInfo (0, &audioModule);
     {
-        Vst3Instance instance (*factory, audioModule.cid);
+        Vst3Instance instance (*factory);
         const auto own = instance.saveState();
         const auto processorBlock = std::vector<char> (
             own.begin(), own.begin() + static_cast<std::ptrdiff_t> (velunor::state::processorStateHeaderBytes + 1

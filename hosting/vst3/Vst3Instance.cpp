@@ -1,6 +1,7 @@
 #include "Vst3Instance.h"
 
 #include "StereoProcessData.h"
+#include "Vst3Module.h"
 
 #include "pluginterfaces/vst/ivstmessage.h"
 
@@ -36,7 +37,24 @@ void connect (FUnknown* from, FUnknown* to)
     if (target != nullptr)
         target->release();
 }
+
+// A class ID as a value, all zero (no class) when the factory has no audio module.
+struct ClassId
+{
+    TUID data {};
+};
+
+ClassId audioModuleClassOf (IPluginFactory& factory)
+{
+    ClassId id;
+    Vst3Module::findAudioModuleClass (factory, id.data);
+    return id;
+}
 } // namespace
+
+Vst3Instance::Vst3Instance (IPluginFactory& factory) : Vst3Instance (factory, audioModuleClassOf (factory).data)
+{
+}
 
 Vst3Instance::Vst3Instance (IPluginFactory& factory, const TUID componentClassId)
 {

@@ -16,6 +16,8 @@ class Vst3Instance
 {
 public:
     Vst3Instance (Steinberg::IPluginFactory& factory, const Steinberg::TUID componentClassId);
+    // An instance of the factory's audio module class (invalid when it has none).
+    explicit Vst3Instance (Steinberg::IPluginFactory& factory);
     ~Vst3Instance();
 
     Vst3Instance (const Vst3Instance&) = delete;

@@ -1,5 +1,9 @@
 #include "Vst3Module.h"
 
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+
+#include <cstring>
+
 #if defined(_WIN32)
  #include <windows.h>
 #else
@@ -107,4 +111,19 @@ bool Vst3Module::exports (const char* symbolName) const
 Steinberg::IPluginFactory* Vst3Module::createFactory() const
 {
     return getFactoryFunction != nullptr ? getFactoryFunction() : nullptr;
+}
+
+bool Vst3Module::findAudioModuleClass (Steinberg::IPluginFactory& factory, Steinberg::TUID classId)
+{
+    for (Steinberg::int32 index = 0; index < factory.countClasses(); ++index)
+    {
+        Steinberg::PClassInfo info {};
+        if (factory.getClassInfo (index, &info) == Steinberg::kResultOk
+            && std::strncmp (info.category, kVstAudioEffectClass, sizeof (info.category)) == 0)
+        {
+            std::memcpy (classId, info.cid, sizeof (Steinberg::TUID));
+            return true;
+        }
+    }
+    return false;
 }

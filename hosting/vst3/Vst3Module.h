@@ -24,6 +24,10 @@ public:
     // A new reference to a factory object (the caller releases it), or null.
     Steinberg::IPluginFactory* createFactory() const;
 
+    // Finds the factory's audio module class by its category, as hosts do (the order
+    // of the classes is the module's own); false when it has none.
+    static bool findAudioModuleClass (Steinberg::IPluginFactory& factory, Steinberg::TUID classId);
+
     // True when the library exports the named function.
     bool exports (const char* symbolName) const;
 

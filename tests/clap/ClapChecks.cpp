@@ -444,9 +444,7 @@ int main (int argc, char** argv)
         return checks.finish();
 
     Vst3Side vst3 { *vst3Factory, {} };
-    PClassInfo audioModule {};
-    vst3Factory->getClassInfo (0, &audioModule);
-    std::memcpy (vst3.audioModule, audioModule.cid, sizeof (TUID));
+    Vst3Module::findAudioModuleClass (*vst3Factory, vst3.audioModule);
 
     checkEntryAndFactory (checks, module, host);
     {

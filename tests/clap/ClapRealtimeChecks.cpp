@@ -200,12 +200,10 @@ int main (int argc, char** argv)
     if (! module.isLoaded() || factory == nullptr)
         return checks.finish();
 
-    PClassInfo audioModule {};
-    factory->getClassInfo (0, &audioModule);
     const auto input = makeTestSignal (48000, 1500);
     {
         ClapInstance clap (module, host, pluginId);
-        Vst3Instance vst3 (*factory, audioModule.cid);
+        Vst3Instance vst3 (*factory);
         checks.check (clap.isValid() && vst3.isValid(), "an instance of each module");
         checkBlocksWithoutChanges (checks, clap, input);
         checkBlocksWithChanges (checks, clap, vst3, input);

@@ -32,9 +32,7 @@ struct ModuleUnderFuzz
         if (factory == nullptr)
             fail (fuzzer, ("the module did not load: " + module->error()).c_str());
 
-        Steinberg::PClassInfo audioModule {};
-        factory->getClassInfo (0, &audioModule);
-        instance = std::make_unique<Vst3Instance> (*factory, audioModule.cid);
+        instance = std::make_unique<Vst3Instance> (*factory);
         if (! instance->isValid())
             fail (fuzzer, "no instance");
 

@@ -78,10 +78,8 @@ int main (int argc, char** argv)
     if (factory == nullptr)
         return checks.finish();
 
-    PClassInfo audioModule {};
-    factory->getClassInfo (0, &audioModule);
     Factory source { *factory, {} };
-    std::memcpy (source.audioModule, audioModule.cid, sizeof (TUID));
+    Vst3Module::findAudioModuleClass (*factory, source.audioModule);
 
     checkStateStreams (checks, source);
     checkRefusedStates (checks, source);

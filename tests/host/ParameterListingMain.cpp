@@ -248,9 +248,9 @@ bool writeListing (std::ostream& out, const Vst3Module& module)
     if (factory == nullptr)
         return false;
 
-    PClassInfo audioModule {};
-    const auto found = factory->getClassInfo (0, &audioModule) == kResultOk;
-    Vst3Instance instance (*factory, audioModule.cid);
+    TUID audioModule {};
+    const auto found = Vst3Module::findAudioModuleClass (*factory, audioModule);
+    Vst3Instance instance (*factory, audioModule);
     if (! found || ! instance.isValid())
     {
         factory->release();
@@ -261,7 +261,7 @@ bool writeListing (std::ostream& out, const Vst3Module& module)
            "# Positions are normalised (0 to 1); \"reads\" is the position the controller\n"
            "# gives for a typed text, and the text it then shows.\n\n";
 
-    listProcessor (out, *factory, audioModule.cid);
+    listProcessor (out, *factory, audioModule);
 
     auto& controller = *instance.controller;
     out << "parameters: " << controller.getParameterCount() << "\n\n";

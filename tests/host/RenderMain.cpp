@@ -28,9 +28,7 @@ void setAll (ParameterChanges& changes, const render::Scene& scene)
 // Interleaved output, or nothing when the module would not process.
 std::vector<float> renderScenes (IPluginFactory& factory)
 {
-    PClassInfo audioModule {};
-    factory.getClassInfo (0, &audioModule);
-    Vst3Instance instance (factory, audioModule.cid);
+    Vst3Instance instance (factory);
     if (! instance.startProcessing (render::sampleRate, static_cast<int> (render::blockSize)))
         return {};
 
