@@ -8,6 +8,8 @@
 # archive or a patch changes; a patch that does not apply stops the configuration.
 # Without the archive, everything but the CLAP module is built.
 
+include(VelunorApplyPatch)
+
 set(VELUNOR_CLAP_ARCHIVE "${PROJECT_SOURCE_DIR}/../shared/clap/clap-juce-extensions-51a9359.tar.xz"
     CACHE FILEPATH "The source archive of the CLAP extension for JUCE")
 
@@ -56,21 +58,8 @@ function(velunor_unpack_clap_extension out_dir)
     list(GET trees 0 helpers)
     get_filename_component(tree "${helpers}/../.." ABSOLUTE)
 
-    find_program(PATCH_PROGRAM patch)
-    if(patches AND NOT PATCH_PROGRAM)
-        message(FATAL_ERROR "The patch program is needed to patch the CLAP extension (scripts/install-deps.sh)")
-    endif()
     foreach(patch IN LISTS patches)
-        execute_process(
-            COMMAND "${PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch --reject-file=- -i "${patch}"
-            WORKING_DIRECTORY "${tree}"
-            RESULT_VARIABLE result
-            OUTPUT_VARIABLE output
-            ERROR_VARIABLE output)
-        if(NOT result EQUAL 0)
-            file(REMOVE_RECURSE "${root}")
-            message(FATAL_ERROR "The patch ${patch} does not apply to the CLAP extension:\n${output}")
-        endif()
+        velunor_apply_patch("${patch}" "${tree}" "the CLAP extension")
     endforeach()
 
     # The archive's files keep their old times: without this, what was built from

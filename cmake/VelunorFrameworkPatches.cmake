@@ -4,6 +4,8 @@
 # made and patched again whenever a patch or the framework's files change; a patch
 # that does not apply stops the configuration.
 
+include(VelunorApplyPatch)
+
 # Files a patch changes, from its "+++ b/path" lines.
 function(velunor_files_changed_by patch_file out_list)
     file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ ")
@@ -66,22 +68,8 @@ function(velunor_prepare_patched_modules source_modules version out_modules)
     file(MAKE_DIRECTORY "${copy_root}")
     file(COPY "${source_modules}/" DESTINATION "${copy_modules}")
 
-    find_program(PATCH_PROGRAM patch)
-    if(patches AND NOT PATCH_PROGRAM)
-        message(FATAL_ERROR "The patch program is needed to patch the framework (scripts/install-deps.sh)")
-    endif()
-
     foreach(patch IN LISTS patches)
-        execute_process(
-            COMMAND "${PATCH_PROGRAM}" -p1 --batch --forward --no-backup-if-mismatch --reject-file=- -i "${patch}"
-            WORKING_DIRECTORY "${copy_modules}"
-            RESULT_VARIABLE result
-            OUTPUT_VARIABLE output
-            ERROR_VARIABLE output)
-        if(NOT result EQUAL 0)
-            file(REMOVE_RECURSE "${copy_modules}")
-            message(FATAL_ERROR "The framework patch ${patch} does not apply to JUCE ${version}:\n${output}")
-        endif()
+        velunor_apply_patch("${patch}" "${copy_modules}" "JUCE ${version}")
         velunor_files_changed_by("${patch}" files)
         list(APPEND touched ${files})
     endforeach()

@@ -6,7 +6,7 @@
 using namespace Steinberg;
 
 EndlessStream::EndlessStream (std::vector<char> startBytes, std::optional<int64> size)
-    : start (std::move (startBytes)), reportedSize (size)
+    : HostReadStream (size), start (std::move (startBytes))
 {
 }
 
@@ -22,13 +22,6 @@ tresult PLUGIN_API EndlessStream::read (void* buffer, int32 numBytes, int32* num
     return kResultOk;
 }
 
-tresult PLUGIN_API EndlessStream::write (void*, int32, int32* numBytesWritten)
-{
-    if (numBytesWritten != nullptr)
-        *numBytesWritten = 0;
-    return kResultFalse;
-}
-
 tresult PLUGIN_API EndlessStream::seek (int64 pos, int32 mode, int64* result)
 {
     // No end to seek from; from the start or from here, anywhere at or after the start.
@@ -41,28 +34,3 @@ tresult PLUGIN_API EndlessStream::seek (int64 pos, int32 mode, int64* result)
     return kResultOk;
 }
 
-tresult PLUGIN_API EndlessStream::tell (int64* pos) { return tellPosition (position, pos); }
-
-tresult PLUGIN_API EndlessStream::getStreamSize (int64& size)
-{
-    size = reportedSize.value_or (0);
-    return kResultOk;
-}
-
-tresult PLUGIN_API EndlessStream::setStreamSize (int64) { return kResultFalse; }
-
-tresult PLUGIN_API EndlessStream::queryInterface (const TUID iid, void** obj)
-{
-    if (FUnknownPrivate::iidEqual (iid, IBStream::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-        *obj = static_cast<IBStream*> (this);
-    else if (reportedSize.has_value() && FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
-        *obj = static_cast<ISizeableStream*> (this);
-    else
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-
-    addRef();
-    return kResultOk;
-}

@@ -244,40 +244,6 @@ void checkStreams (CheckRunner& checks, const Setup& setup)
     }
 }
 
-// Output of blocks of blockSize frames, the events at the first block; nothing when
-// a block is refused.
-std::vector<float> render (ClapInstance& instance, const StereoSignal& input, std::size_t blockSize,
-                           const InputEvents* firstEvents = nullptr)
-{
-    std::vector<float> output;
-    for (std::size_t start = 0; start < input.left.size(); start += blockSize)
-    {
-        const auto to = std::min (start + blockSize, input.left.size());
-        std::vector<float> left (input.left.begin() + long (start), input.left.begin() + long (to));
-        std::vector<float> right (input.right.begin() + long (start), input.right.begin() + long (to));
-        if (! instance.process (left, right, start == 0 ? firstEvents : nullptr))
-            return {};
-        for (std::size_t i = 0; i < left.size(); ++i)
-        {
-            output.push_back (left[i]);
-            output.push_back (right[i]);
-        }
-    }
-    return output;
-}
-
-bool allFiniteAndAudible (const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (const auto sample : samples)
-    {
-        if (! std::isfinite (sample))
-            return false;
-        peak = std::max (peak, std::abs (sample));
-    }
-    return peak > 0.01f;
-}
-
 void checkNonFiniteValues (CheckRunner& checks, const Setup& setup)
 {
     const auto input = makeTestSignal (4096, 1500);
@@ -295,7 +261,7 @@ void checkNonFiniteValues (CheckRunner& checks, const Setup& setup)
             ClapInstance instance (setup.module, setup.host, pluginId);
             const auto before = saved (instance);
             instance.startProcessing (48000.0, 512);
-            const auto output = render (instance, input, 512, &events);
+            const auto output = renderInBlocks (instance, input, 512, &events);
             instance.stopProcessing();
             checks.check (allFiniteAndAudible (output), where + " while processing: the output stays sound");
             checks.check (saved (instance) == before, where + " while processing: nothing changes");
@@ -383,7 +349,7 @@ void checkSampleRates (CheckRunner& checks, const Setup& setup)
     checks.check (instance.startProcessing (48000.0, 512), "activation at 48 kHz after refused ones");
     const auto* tail = static_cast<const clap_plugin_tail*> (instance.plugin->get_extension (instance.plugin, CLAP_EXT_TAIL));
     checks.check (tail != nullptr && tail->get (instance.plugin) == 8u * 48000u, "the tail is 8 seconds at 48 kHz");
-    checks.check (allFiniteAndAudible (render (instance, makeTestSignal (4096, 1500), 512)), "the instance then processes");
+    checks.check (allFiniteAndAudible (renderInBlocks (instance, makeTestSignal (4096, 1500), 512)), "the instance then processes");
 }
 
 void checkBlocks (CheckRunner& checks, const Setup& setup)
@@ -395,7 +361,7 @@ void checkBlocks (CheckRunner& checks, const Setup& setup)
     {
         ClapInstance reference (setup.module, setup.host, pluginId);
         reference.startProcessing (48000.0, static_cast<std::uint32_t> (announced));
-        const auto expected = render (reference, input, announced);
+        const auto expected = renderInBlocks (reference, input, announced);
 
         ClapInstance longer (setup.module, setup.host, pluginId);
         longer.startProcessing (48000.0, static_cast<std::uint32_t> (announced));
@@ -427,7 +393,7 @@ void checkBlocks (CheckRunner& checks, const Setup& setup)
     InputEvents midi;
     for (std::uint32_t i = 0; i < 2000; ++i)
         midi.midi (0x90, std::uint8_t (i % 128), 100, i * 512 / 2000);
-    checks.check (render (noisy, input, 512, &midi) == render (quiet, input, 512),
+    checks.check (renderInBlocks (noisy, input, 512, &midi) == renderInBlocks (quiet, input, 512),
                   "2000 MIDI notes sent to the effect change nothing");
 }
 } // namespace

@@ -18,40 +18,6 @@ namespace
 // A stereo input with reverb-worthy bursts in it.
 StereoSignal testInput (std::size_t frames) { return makeTestSignal (frames, 1500); }
 
-// Interleaved output of a stream of blocks, or nothing when a block is refused.
-std::vector<float> renderInBlocks (Vst3Instance& instance, const StereoSignal& input, std::size_t blockSize,
-                                   ParameterChanges* firstChanges = nullptr)
-{
-    std::vector<float> output;
-    for (std::size_t start = 0; start < input.left.size(); start += blockSize)
-    {
-        const auto from = static_cast<std::ptrdiff_t> (start);
-        const auto to = static_cast<std::ptrdiff_t> (std::min (start + blockSize, input.left.size()));
-        std::vector<float> left (input.left.begin() + from, input.left.begin() + to);
-        std::vector<float> right (input.right.begin() + from, input.right.begin() + to);
-        if (! instance.process (left, right, start == 0 ? firstChanges : nullptr))
-            return {};
-        for (std::size_t i = 0; i < left.size(); ++i)
-        {
-            output.push_back (left[i]);
-            output.push_back (right[i]);
-        }
-    }
-    return output;
-}
-
-bool allFiniteAndAudible (const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (const auto sample : samples)
-    {
-        if (! std::isfinite (sample))
-            return false;
-        peak = std::max (peak, std::abs (sample));
-    }
-    return peak > 0.01f;
-}
-
 // Processes one block of numSamples straight from the given channel buffers.
 tresult processRaw (Vst3Instance& instance, float* left, float* right, int32 numSamples)
 {

@@ -91,11 +91,20 @@ add_dependencies(velunor_windows_checks velunor_exact_maths_checks)
 # same checks as on Linux.
 # Restoring, loading a preset and setting parameters with nothing called back from
 # inside the host's calls; what is deferred comes from the host thread's message queue.
-add_test(NAME windows.module.host_reentry
-    COMMAND velunor_host_reentry_checks "${module_bundle}" "${release_state}" ${reentry_preset})
-set_tests_properties(windows.module.host_reentry PROPERTIES
-    ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine_prefix)
-add_dependencies(velunor_windows_checks velunor_host_reentry_checks)
+# The framework delivers it through a hidden window of its own, which Wine makes only
+# where there is a display (Windows always has one): so on a virtual one, in a Wine
+# prefix of its own, whose server starts with that display.
+find_program(VELUNOR_XVFB_RUN xvfb-run)
+if(VELUNOR_XVFB_RUN)
+    add_test(NAME windows.module.host_reentry
+        COMMAND "${VELUNOR_XVFB_RUN}" -a "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:velunor_host_reentry_checks>
+            "${module_bundle}" "${release_state}" ${reentry_preset})
+    set_tests_properties(windows.module.host_reentry PROPERTIES
+        ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-display;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+    add_dependencies(velunor_windows_checks velunor_host_reentry_checks)
+else()
+    message(STATUS "xvfb-run was not found: windows.module.host_reentry is not run")
+endif()
 
 add_test(NAME windows.module.hostile_host COMMAND velunor_hostile_host_checks "${module_bundle}")
 set_tests_properties(windows.module.hostile_host PROPERTIES TIMEOUT 600

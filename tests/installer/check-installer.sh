@@ -13,12 +13,14 @@
 #   4. it is uninstalled silently: everything it wrote is gone, files and
 #      registry entries, and nothing else is (the user's preset stays).
 #
-#   check-installer.sh INSTALLER VERSION MAKENSIS INSTALLER_SOURCE_DIR BUNDLE PRESETS MODULE_CHECKS WORK_DIR
-#                      [CLAP_MODULE CLAP_CHECKS]
+#   check-installer.sh INSTALLER VERSION MAKENSIS INSTALLER_SOURCE_DIR BUNDLE PRESETS MODULE_CHECKS
+#                      RELEASE_STATE WORK_DIR [CLAP_MODULE CLAP_CHECKS]
+#
+# RELEASE_STATE is a state saved by a release, which the module checks restore.
 set -euo pipefail
 
-installer=$1 version=$2 makensis=$3 installer_source=$4 bundle=$5 presets=$6 module_checks=$7 work=$8
-clap=${9:-} clap_checks=${10:-}
+installer=$1 version=$2 makensis=$3 installer_source=$4 bundle=$5 presets=$6 module_checks=$7 release_state=$8 work=$9
+clap=${10:-} clap_checks=${11:-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
@@ -131,7 +133,7 @@ expect_installed "over the older version"
 [[ ! -e "$installed_presets/Retired Preset.vstpreset" ]] || fail "the older version's retired preset was left behind"
 
 step "the installed module passes the module checks"
-wine "$module_checks" 'C:\Program Files\Common Files\VST3\Velunor.vst3' || fail "the installed module failed its checks"
+wine "$module_checks" 'C:\Program Files\Common Files\VST3\Velunor.vst3' "$release_state" || fail "the installed module failed its checks"
 if [[ -n "$clap" ]]; then
     step "the installed CLAP module passes the CLAP host's checks"
     wine "$clap_checks" 'C:\Program Files\Common Files\CLAP\Velunor.clap' 'C:\Program Files\Common Files\VST3\Velunor.vst3' \
