@@ -17,7 +17,9 @@ class HostReadStream : public Steinberg::IBStream, public Steinberg::ISizeableSt
 {
 public:
     // reportedSize empty: the stream does not offer ISizeableStream.
-    explicit HostReadStream (std::optional<Steinberg::int64> reportedSize) : reportedSize (reportedSize) {}
+    explicit HostReadStream (std::optional<Steinberg::int64> size) : reportedSize (size) {}
+    // The streams are made on the stack or owned by a check, and deleted as themselves.
+    virtual ~HostReadStream() = default;
 
     Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override;
     Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override;
