@@ -141,19 +141,54 @@ void CorvanelAudioProcessor::writeHeldValues (juce::ValueTree& state) const
 void CorvanelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A state that fails any check is ignored whole: every parameter keeps its value.
+    if (auto restored = treeToRestore (data, sizeInBytes))
+        parameterState.replaceState (*restored);
+}
+
+std::optional<juce::ValueTree> CorvanelAudioProcessor::treeToRestore (const void* data, int sizeInBytes) const
+{
     const auto document = readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers());
     if (! document)
-        return;
+        return std::nullopt;
 
     auto restored = parameterTreeFor (*document, parameterIdentifiers());
     keepParametersMissingFrom (restored);
-    parameterState.replaceState (restored);
+    if (! savedFormReadsBack (restored))
+        return std::nullopt;
+    return restored;
+}
+
+bool CorvanelAudioProcessor::savedFormReadsBack (const juce::ValueTree& restored) const
+{
+    // What is saved can be longer than what was read (the writer escapes characters
+    // into references, the module adds the parameters a state leaves out, a value is
+    // written as its parameter holds it), and past the reader's limits the session
+    // would be lost on the next load. Such a state is refused now instead. The values
+    // are written as writeHeldValues will write them once the parameters hold them.
+    auto saved = restored.createCopy();
+    for (auto child : saved)
+    {
+        auto* parameter = parameterState.getParameter (child.getProperty ("id").toString());
+        const auto* written = child.getPropertyPointer ("value");
+        if (parameter == nullptr || written == nullptr)
+            continue;
+        const auto held = parameter->convertFrom0to1 (parameter->convertTo0to1 (static_cast<float> (*written)));
+        if (! std::equal_to<float>() (static_cast<float> (*written), held))
+            child.setProperty ("value", held, nullptr);
+    }
+
+    juce::MemoryBlock block;
+    if (auto xml = saved.createXml())
+        copyXmlToBinary (*xml, block);
+    return readSavedState (block.getData(), static_cast<int> (block.getSize()), parameterState.state.getType(),
+                           parameterIdentifiers())
+        .has_value();
 }
 
 #if JUCE_AUDIO_PROCESSOR_CAN_CHECK_STATE
 bool CorvanelAudioProcessor::canRestoreStateInformation (const void* data, int sizeInBytes)
 {
-    return readSavedState (data, sizeInBytes, parameterState.state.getType(), parameterIdentifiers()).has_value();
+    return treeToRestore (data, sizeInBytes).has_value();
 }
 #endif
 
@@ -172,7 +207,7 @@ juce::StringArray CorvanelAudioProcessor::parameterIdentifiers() const
     return identifiers;
 }
 
-void CorvanelAudioProcessor::keepParametersMissingFrom (juce::ValueTree& restored)
+void CorvanelAudioProcessor::keepParametersMissingFrom (juce::ValueTree& restored) const
 {
     // The framework would give a parameter that an older or partial state does not
     // mention its default; a restore keeps such a parameter where it stands instead.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 // The object the host talks to: stereo buses, the twelve parameters, the saved
@@ -59,7 +60,11 @@ private:
     // Writes into a copy of the tree the value each parameter holds.
     void writeHeldValues (juce::ValueTree& state) const;
     // Adds the current value of every parameter a restored tree leaves out.
-    void keepParametersMissingFrom (juce::ValueTree& restored);
+    void keepParametersMissingFrom (juce::ValueTree& restored) const;
+    // The tree a saved state restores, or nothing when the state is refused.
+    std::optional<juce::ValueTree> treeToRestore (const void* data, int sizeInBytes) const;
+    // Whether the state a save right after restoring this tree would write reads back.
+    bool savedFormReadsBack (const juce::ValueTree& restored) const;
     // The string identifiers of the parameters, the names a saved state uses.
     juce::StringArray parameterIdentifiers() const;
 

@@ -22,7 +22,7 @@ const char* describe (Refusal refusal)
         case Refusal::none: return "accepted";
         case Refusal::tooLarge: return "larger than the limit";
         case Refusal::notUtf8: return "not well-formed UTF-8";
-        case Refusal::controlCharacter: return "a control character";
+        case Refusal::controlCharacter: return "a character XML does not allow (a control character, U+FFFE or U+FFFF)";
         case Refusal::declaration: return "a malformed or misplaced XML declaration";
         case Refusal::processingInstruction: return "a processing instruction";
         case Refusal::comment: return "a comment";
@@ -149,6 +149,10 @@ private:
             return fail (Refusal::tooLarge);
         if (! isWellFormedUtf8 (text))
             return fail (Refusal::notUtf8);
+        // The only characters outside XML's that well-formed UTF-8 still holds (the
+        // writer would escape them into references this reader refuses).
+        if (text.find ("\xEF\xBF\xBE") != std::string_view::npos || text.find ("\xEF\xBF\xBF") != std::string_view::npos)
+            return fail (Refusal::controlCharacter);
 
         if (lookingAtDeclaration() && ! readDeclaration())
             return false;

@@ -69,7 +69,7 @@ enum class Refusal
     none,
     tooLarge,
     notUtf8,
-    controlCharacter,
+    controlCharacter,      // below U+0020 but white space, or U+FFFE, U+FFFF
     declaration,           // a malformed <?xml ...?> or one not at the start
     processingInstruction,
     comment,

@@ -1,4 +1,5 @@
 #include "CorvanelAudioProcessor.h"
+#include "ProcessorStateText.h"
 #include "ProcessorTestSupport.h"
 #include "SavedState.h"
 #include "SavedStateBlock.h"
@@ -277,6 +278,42 @@ TEST_F (StateRefusal, DeclarationsDeepNestingAndBulkAreRefused)
     expectRefused (huge, "eight megabytes of zeros");
     const auto hugeState = savedStateBlockAround (stateAround (std::string (8 * 1024 * 1024, ' ')));
     expectRefused (hugeState, "eight megabytes of white space");
+}
+
+// Within every limit as read, but past one as the module would save it: escaping
+// makes the text longer, the module adds the parameters a state leaves out, and its
+// names. Taking such a state would lose the session on the next load.
+TEST_F (StateRefusal, StatesWhoseSavedFormWouldNotReadBackAreRefused)
+{
+    const auto noParameters = [] (const std::string& inside)
+    { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>" + inside + "</PARAMETERS>"; };
+    std::string names;
+    for (int i = 0; i < 254; ++i)
+        names += "<N" + std::to_string (i) + "/>";
+
+    struct Case { const char* what; std::string text; };
+    const Case cases[] = {
+        { "20,000 '>', each saved as \"&gt;\"", stateAround ("<X a=\"" + std::string (20000, '>') + "\"/>") },
+        { "15,000 accented letters, each saved as a reference", stateAround ("<X a=\"" + repeated ("\xC3\xA9", 15000) + "\"/>") },
+        { "30,000 tabs, each saved as \"&#9;\"", stateAround ("<X a=\"" + std::string (30000, '\t') + "\"/>") },
+        { "511 other children, and twelve parameters added", noParameters (repeated ("<X/>", 511)) },
+        { "255 names, and PARAM, id and value added", noParameters (names) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto block = savedStateBlockAround (c.text);
+        ASSERT_LT (block.getSize(), velunor::state::largestProcessorStateBytes) << c.what;
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+        // Whatever the module took, a fresh instance takes what it then saves.
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        CorvanelAudioProcessor fresh;
+        fresh.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (plainValues (fresh), plainValues (processor)) << c.what << ": what the module saves reads back";
+        EXPECT_EQ (plainValues (processor), before) << c.what << ": refused";
+    }
 }
 
 TEST_F (StateRefusal, NonFiniteValuesRefuseTheWholeState)

@@ -152,6 +152,9 @@ TEST (StrictXml, RefusesEverythingElse)
         { "a reference with a sign", "<P a=\"&#-65;\"/>", Refusal::badReference },
         { "a raw control character", "<P a=\"\x01\"/>", Refusal::controlCharacter },
         { "a raw NUL", std::string ("<P a=\"\0\"/>", 9), Refusal::controlCharacter },
+        // Well-formed UTF-8, but no XML characters: their references are refused too.
+        { "a raw U+FFFE", "<P a=\"\xEF\xBF\xBE\"/>", Refusal::controlCharacter },
+        { "a raw U+FFFF", "<P a=\"\xEF\xBF\xBF\"/>", Refusal::controlCharacter },
 
         { "text in a state", "<P>text</P>", Refusal::text },
         { "a reference as text in a state", "<P>&amp;</P>", Refusal::text },

@@ -42,6 +42,10 @@ std::optional<Vst3PresetFormat::Contents> contentsOf (const juce::MemoryBlock& b
     return Vst3PresetFormat::read ({ begin, begin + bytes.getSize() });
 }
 
+// No preset of a module comes near this (Velunor's are about a kilobyte). Reading
+// stops here, so that a file claiming gigabytes cannot fill the memory.
+constexpr juce::int64 largestPresetFileBytes = 4 * 1024 * 1024;
+
 [[noreturn]] void unreadable (const juce::File& file, const std::string& why)
 {
     throw RenderFailure (ExitCode::input, "cannot load the preset " + file.getFullPathName().toStdString() + ": " + why);
@@ -62,8 +66,14 @@ void loadPresetFile (juce::AudioPluginInstance& instance, const juce::File& file
             unreadable (file, "there is no such file");
         if (file.getSize() == 0)
             unreadable (file, "the file is empty");
-        if (! file.loadFileAsData (bytes))
+        if (file.getSize() > largestPresetFileBytes)
+            unreadable (file, "the file is too large to be a preset");
+        juce::FileInputStream stream (file);
+        if (! stream.openedOk())
             unreadable (file, "the file cannot be read");
+        stream.readIntoMemoryBlock (bytes, largestPresetFileBytes + 1);
+        if (static_cast<juce::int64> (bytes.getSize()) > largestPresetFileBytes)
+            unreadable (file, "the file is too large to be a preset");
 
         // Checked here first, so that a damaged file gets a clear message and never
         // reaches the module.
