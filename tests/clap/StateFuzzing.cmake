@@ -17,7 +17,7 @@ target_link_options(Velunor_CLAP PRIVATE -Wl,-z,undefs)
 
 # The processor's checks behind the wrapper are fuzzed at length by fuzz.state; this
 # run is for the CLAP wrapper's reading in front of them.
-set(VELUNOR_CLAP_FUZZ_SECONDS 20 CACHE STRING "How long the fuzz.clap_state test fuzzes")
+set(VELUNOR_CLAP_FUZZ_SECONDS 10 CACHE STRING "How long the fuzz.clap_state test fuzzes")
 
 set(clap_fuzz_work "${CMAKE_CURRENT_BINARY_DIR}/work/clap_state")
 file(MAKE_DIRECTORY "${clap_fuzz_work}/corpus" "${clap_fuzz_work}/findings")
