@@ -37,12 +37,31 @@ std::string escaped (const std::string& text)
     return out;
 }
 
+// Text as the reader reads it back: white space alone between tags is layout, so a
+// text's white space is written as references, which always count.
+std::string escapedText (const std::string& text)
+{
+    std::string out;
+    for (const auto c : escaped (text))
+    {
+        switch (c)
+        {
+            case ' ': out += "&#x20;"; break;
+            case '\t': out += "&#x9;"; break;
+            case '\n': out += "&#xA;"; break;
+            case '\r': out += "&#xD;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string written (const Element& element)
 {
     std::string out = "<" + element.name;
     for (const auto& attribute : element.attributes)
         out += " " + attribute.name + "=\"" + escaped (attribute.value) + "\"";
-    out += ">" + escaped (element.text);
+    out += ">" + escapedText (element.text);
     for (const auto& child : element.children)
         out += written (child);
     return out + "</" + element.name + ">";
