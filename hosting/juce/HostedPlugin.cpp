@@ -108,27 +108,6 @@ HostedParameterNames namesOf (const juce::AudioProcessorParameter& parameter)
     return { hostId.toStdString(), parameter.getName (textLength).toStdString() };
 }
 
-// Hands the module's VST3 side to `use`; false for a module of another format.
-bool withVst3Client (juce::AudioPluginInstance& instance, std::function<void (const juce::ExtensionsVisitor::VST3Client&)> use)
-{
-    struct Visitor : juce::ExtensionsVisitor
-    {
-        std::function<void (const VST3Client&)> use;
-        bool visited = false;
-
-        void visitVST3Client (const VST3Client& client) override
-        {
-            visited = true;
-            use (client);
-        }
-    };
-
-    Visitor visitor;
-    visitor.use = std::move (use);
-    instance.getExtensions (visitor);
-    return visitor.visited;
-}
-
 Vst3PresetFormat::Bytes bytesOf (const juce::MemoryBlock& block)
 {
     const auto* begin = static_cast<const std::uint8_t*> (block.getData());
@@ -241,6 +220,26 @@ std::optional<juce::MemoryBlock> HostedPlugin::vst3ComponentStateIn (const juce:
     if (! record || record->componentState.empty())
         return std::nullopt;
     return juce::MemoryBlock (record->componentState.data(), record->componentState.size());
+}
+
+bool HostedPlugin::withVst3Client (juce::AudioPluginInstance& instance, std::function<void (const juce::ExtensionsVisitor::VST3Client&)> use)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        std::function<void (const VST3Client&)> use;
+        bool visited = false;
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            visited = true;
+            use (client);
+        }
+    };
+
+    Visitor visitor;
+    visitor.use = std::move (use);
+    instance.getExtensions (visitor);
+    return visitor.visited;
 }
 
 bool HostedPlugin::restoreState (const juce::MemoryBlock& hostState)

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +58,10 @@ public:
     // The module's own state inside a state the VST3 host keeps, or nothing when the
     // bytes are not exactly such a state (read strictly, hosting/records).
     static std::optional<juce::MemoryBlock> vst3ComponentStateIn (const juce::MemoryBlock& hostState);
+
+    // Hands a module's VST3 side to `use`; false for a module of another format.
+    static bool withVst3Client (juce::AudioPluginInstance& instance,
+                                std::function<void (const juce::ExtensionsVisitor::VST3Client&)> use);
 
     // Plays `frames` stereo frames through the module in place, in blocks no longer
     // than the largest block size. Any further input channels (a side chain) get

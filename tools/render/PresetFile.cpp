@@ -1,6 +1,7 @@
 #include "PresetFile.h"
 
 #include "FileReplacement.h"
+#include "HostedPlugin.h"
 #include "RenderFailure.h"
 #include "Vst3PresetFormat.h"
 
@@ -13,22 +14,7 @@ namespace
 void withVst3Module (juce::AudioPluginInstance& instance, const char* option,
                      std::function<void (const juce::ExtensionsVisitor::VST3Client&)> use)
 {
-    struct Visitor : juce::ExtensionsVisitor
-    {
-        std::function<void (const VST3Client&)> use;
-        bool visited = false;
-
-        void visitVST3Client (const VST3Client& client) override
-        {
-            visited = true;
-            use (client);
-        }
-    };
-
-    Visitor visitor;
-    visitor.use = std::move (use);
-    instance.getExtensions (visitor);
-    if (! visitor.visited)
+    if (! HostedPlugin::withVst3Client (instance, std::move (use)))
         throw RenderFailure (ExitCode::commandLine, std::string (option) + " needs a VST3 module; "
                                                         + instance.getPluginDescription().pluginFormatName.toStdString()
                                                         + " modules have no VST3 presets");
